@@ -1,0 +1,208 @@
+#include "app/main_dlg.h"
+
+#include "app/about_dlg.h"
+#include "app/tab_child_dlg.h"
+#include "app/tab_dlg_ctrl.h"
+#include "platform/dialog_item.h"
+#include "platform/dialog_units.h"
+#include "platform/file_error_report.h"
+#include "platform/posted_message.h"
+#include "platform/template_builder.h"
+#include "resources/dialog_templates.h"
+#include "resources/program_icon.h"
+#include "resources/resource_ids.h"
+#include "resources/strings.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+
+namespace {
+
+// System commands of the window menu besides the About entry.
+constexpr unsigned SC_MINIMIZE = 0xF020;
+constexpr unsigned SC_CLOSE = 0xF060;
+constexpr unsigned SC_RESTORE = 0xF120;
+
+constexpr int kRefreshPeriodMs = 200;
+
+struct PageDefinition
+{
+    const char* caption;
+    unsigned templateId;
+};
+
+constexpr PageDefinition kPages[] = {
+    {"Programming", IDD_PAGE_PROGRAMMING}, {"Setup", IDD_PAGE_SETUP},
+    {"Lock Bits", IDD_PAGE_LOCKBITS},      {"Fuse Bits", IDD_PAGE_FUSEBITS},
+    {"Calibration", IDD_PAGE_CALIBRATION},
+};
+
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+CMainDlg::CMainDlg(QWidget* parent, std::string programDir)
+    : QDialog(parent), m_hIcon(ProgramIcon()), m_programDir(std::move(programDir))
+{
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(IDT_REFRESH); });
+}
+
+CMainDlg::~CMainDlg()
+{
+    if (m_created && !m_destroyed) {
+        m_destroyed = true;
+        OnDestroy();
+    }
+}
+
+int CMainDlg::DoModal()
+{
+    Create();
+    return exec();
+}
+
+void CMainDlg::Create()
+{
+    if (m_created) {
+        return;
+    }
+    m_created = true;
+    CreateFromTemplate();
+    OnInitDialog();
+}
+
+void CMainDlg::CreateFromTemplate()
+{
+    const DialogTemplate& dialog = *FindDialogTemplate(IDD_MAIN);
+    // Caption, window menu and minimise box; no maximise box and no sizing
+    // border. A top-level window of its own, with its own task button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(FromView(dialog.caption));
+    const DialogUnits units(font());
+    setFixedSize(units.ToPixelsX(dialog.width), units.ToPixelsY(dialog.height));
+    move(0, 0);
+    // The template's tab control becomes m_tabCtrl (the data exchange of the
+    // dialog binds it by its id).
+    BuildControls(this, dialog, units, m_hIcon,
+                  [this](const ControlTemplate& control, QWidget* parent) -> QWidget* {
+                      if (control.id != IDC_TABCTRL) {
+                          return nullptr;
+                      }
+                      m_tabCtrl = new CTabDlgCtrl(parent);
+                      return m_tabCtrl;
+                  });
+}
+
+bool CMainDlg::OnInitDialog()
+{
+    BuildWindowMenu();
+    setWindowIcon(m_hIcon);
+    for (const PageDefinition& page : kPages) {
+        m_tabCtrl->AddPage(page.caption, page.templateId);
+    }
+    CheckDlgButton(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK, BST_CHECKED);
+    m_refreshTimer.start(kRefreshPeriodMs);
+    LoadCatalogue();
+    LoadSettings();
+    return true;
+}
+
+void CMainDlg::BuildWindowMenu()
+{
+    // Stands in for the system menu, which the window manager owns here.
+    const std::string about = LoadResourceString(IDS_ABOUTBOX);
+    if (!about.empty()) {
+        m_windowMenu.addAction(QString::fromStdString(about), this,
+                               [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
+        m_windowMenu.addSeparator();
+    }
+    m_windowMenu.addAction(QStringLiteral("Mi&nimize"), this,
+                           [this] { OnSysCommand(SC_MINIMIZE, 0); });
+    m_windowMenu.addSeparator();
+    m_windowMenu.addAction(QStringLiteral("&Close"), this, [this] { OnSysCommand(SC_CLOSE, 0); });
+}
+
+void CMainDlg::OnSysCommand(unsigned id, qintptr)
+{
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about(this);
+        about.DoModal();
+        return;
+    }
+    switch (id & 0xFFF0) {
+    case SC_MINIMIZE:
+        showMinimized();
+        break;
+    case SC_RESTORE:
+        showNormal();
+        break;
+    case SC_CLOSE:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainDlg::Restore()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CMainDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_windowMenu.popup(event->globalPos());
+    event->accept();
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Escape that reach the main window itself (not a page) end it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CMainDlg::event(QEvent* event)
+{
+    const auto* message = dynamic_cast<const PostedMessage*>(event);
+    if (message == nullptr) {
+        return QDialog::event(event);
+    }
+    switch (message->Message()) {
+    case WM_PAGE_CLICK:
+        DispatchGuarded(this, [&] { OnPageClick(message->WParam(), message->LParam()); });
+        return true;
+    case WM_JOB_DONE:
+        DispatchGuarded(this, [&] { OnJobDone(message->WParam(), message->LParam()); });
+        return true;
+    default:
+        return QDialog::event(event);
+    }
+}
+
+void CMainDlg::done(int result)
+{
+    if (m_created && !m_destroyed) {
+        m_destroyed = true;
+        OnDestroy();
+    }
+    QDialog::done(result);
+}
+
+void CMainDlg::OnDestroy()
+{
+    m_refreshTimer.stop();
+    DispatchGuarded(this, [this] { SaveSettings(); });
+    FreeCatalogueRecords();
+    CloseCommandWindow();
+}

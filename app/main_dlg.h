@@ -1,0 +1,69 @@
+#pragma once
+
+#include "catalogue/text_helpers.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QMenu>
+#include <QTimer>
+
+#include <string>
+
+class CTabDlgCtrl;
+
+// The main window: a dialog whose tab control carries the five pages
+// Programming, Setup, Lock Bits, Fuse Bits and Calibration. All of the
+// program's work is done by its handlers, one message at a time.
+class CMainDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Files kept beside the program are addressed in `programDir`.
+    explicit CMainDlg(QWidget* parent = nullptr, std::string programDir = GetProgramDir());
+    ~CMainDlg() override;
+
+    // Creates the window from its template, initialises it and runs it until
+    // it is closed.
+    int DoModal();
+    // Creates and initialises the window without running it.
+    void Create();
+
+    CTabDlgCtrl* TabCtrl() const { return m_tabCtrl; }
+    QMenu* WindowMenu() { return &m_windowMenu; }
+    const std::string& ProgramDir() const { return m_programDir; }
+
+    // Shown normal, raised and active, at a second start's request.
+    void Restore();
+
+    void OnSysCommand(unsigned id, qintptr param);
+
+protected:
+    bool event(QEvent* event) override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateFromTemplate();
+    bool OnInitDialog();
+    void BuildWindowMenu();
+    void OnDestroy();
+    void OnTimer(int id);
+    qintptr OnPageClick(quintptr wParam, qintptr lParam);
+    qintptr OnJobDone(quintptr wParam, qintptr lParam);
+
+    void LoadCatalogue();
+    void LoadSettings();
+    void SaveSettings();
+    void FreeCatalogueRecords();
+    void CloseCommandWindow();
+
+    QIcon m_hIcon;
+    CTabDlgCtrl* m_tabCtrl = nullptr;
+    QTimer m_refreshTimer;
+    QMenu m_windowMenu;
+    std::string m_programDir;
+    bool m_created = false;
+    bool m_destroyed = false;
+};

@@ -1,0 +1,118 @@
+#include "app/tab_dlg_ctrl.h"
+
+#include "app/tab_child_dlg.h"
+#include "platform/posted_message.h"
+#include "resources/resource_ids.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+namespace {
+
+// Tabs start this far in from the control's left edge, as a tab control draws
+// them; the pages keep the same margin.
+constexpr int kTabRowIndent = 2;
+
+} // namespace
+
+CTabDlgCtrl::CTabDlgCtrl(QWidget* parent) : QWidget(parent), m_tabBar(new QTabBar(this))
+{
+    m_tabBar->setDrawBase(false);
+    m_tabBar->setExpanding(false);
+    m_tabBar->setUsesScrollButtons(false);
+    m_tabBar->setFocusPolicy(Qt::ClickFocus);
+    m_tabBar->move(kTabRowIndent, 0);
+    connect(m_tabBar, &QTabBar::currentChanged, this, &CTabDlgCtrl::OnSelChange);
+}
+
+CTabDlgCtrl::~CTabDlgCtrl()
+{
+    for (CTabChildDlg* page : m_pages) {
+        delete page;
+    }
+    m_pages.clear();
+}
+
+QRect CTabDlgCtrl::TabItemRect(int index) const
+{
+    return m_tabBar->tabRect(index).translated(m_tabBar->pos());
+}
+
+void CTabDlgCtrl::AddPage(const char* caption, unsigned templateId)
+{
+    const int n = PageCount();
+    {
+        // Adding a tab is no selection by the user.
+        const QSignalBlocker quiet(m_tabBar);
+        m_tabBar->insertTab(n, QString::fromUtf8(caption));
+        m_tabBar->resize(m_tabBar->sizeHint());
+    }
+    // Rectangles with exclusive right and bottom edges, as the placement rule
+    // is written for them.
+    const QRect item = TabItemRect(0);
+    const int itemLeft = item.x();
+    const int itemBottom = item.y() + item.height();
+    const QRect window = rect();
+    const int windowRight = window.x() + window.width();
+    const int windowBottom = window.y() + window.height();
+
+    auto* page = new CTabChildDlg(this);
+    page->Create(static_cast<int>(templateId));
+
+    const int left = window.x() + itemLeft;
+    const int top = window.y() + itemBottom + 1;
+    const int right = windowRight - itemLeft - 1;
+    const int bottom = windowBottom - 4;
+    page->setGeometry(left, top, right - left, bottom - top);
+
+    m_pages.push_back(page);
+    m_pages.front()->show();
+}
+
+void CTabDlgCtrl::ShowPage(int index)
+{
+    if (index == -1 || index > PageCount() - 1) {
+        return;
+    }
+    for (int i = 0; i < PageCount(); ++i) {
+        m_pages[static_cast<std::size_t>(i)]->setVisible(i == index);
+    }
+}
+
+CTabChildDlg* CTabDlgCtrl::GetPage(int index) const
+{
+    if (index < 0 || index > PageCount() - 1) {
+        return nullptr;
+    }
+    return m_pages[static_cast<std::size_t>(index)];
+}
+
+QWidget* CTabDlgCtrl::GetPageItem(int index, int id) const
+{
+    const CTabChildDlg* page = GetPage(index);
+    return page != nullptr ? page->GetDlgItem(id) : nullptr;
+}
+
+void CTabDlgCtrl::OnSelChange(int index)
+{
+    ShowPage(index);
+    PostMessage(parentWidget(), WM_PAGE_CLICK, WindowHandle(this), 0);
+}
+
+void CTabDlgCtrl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.shape = QTabBar::RoundedNorth;
+    frame.tabBarSize = m_tabBar->size();
+    frame.tabBarRect = m_tabBar->geometry();
+    frame.leftCornerWidgetSize = QSize(0, 0);
+    frame.rightCornerWidgetSize = QSize(0, 0);
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+    frame.rect = rect().adjusted(0, m_tabBar->height() - overlap, 0, 0);
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+}

@@ -1,0 +1,5 @@
+#include "app/main_dlg.h"
+
+void CMainDlg::OnTimer(int)
+{
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Keyed-text extraction: the text after the first occurrence of `key` up to
+// the next occurrence of `terminator` at or after it, or to the end of `text`.
+// An absent key yields the empty text and leaves *valueStart untouched; a found
+// key stores the index of the first byte after it in *valueStart.
+std::string ExtractBetween(std::string_view text, std::string_view key,
+                           std::string_view terminator, std::int32_t* valueStart = nullptr);
+
+// The same, without copying: a view into `text`.
+std::string_view ExtractBetweenView(std::string_view text, std::string_view key,
+                                    std::string_view terminator,
+                                    std::int32_t* valueStart = nullptr);
+
+// The folder of `path` with its trailing '/', or the empty text when the path
+// holds no '/'.
+std::string DirectoryOf(std::string_view path);
+
+// The folder of the running program file with its trailing '/', or the empty
+// text when the path of the executable cannot be found. Files kept beside the
+// program are addressed by appending their bare names.
+std::string GetProgramDir();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+class QLocalSocket;
+
+// One client of the single-instance channel. It reads a single request line
+// without ever blocking, reports it, and drops the client; a client that says
+// nothing useful within a short time, or too much, is dropped unheard.
+class ChannelConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kSilenceTimeoutMs = 2000;
+
+    ChannelConnection(QLocalSocket* socket, QObject* parent);
+
+    // Starts reading, once the owner has connected to the signals.
+    void Start();
+
+    // Sends the reply to a restore request, then lets the client go.
+    void ReplyRestored();
+
+signals:
+    void jobDoneRequested();
+    void restoreRequested(ChannelConnection* connection);
+
+private:
+    void OnReadyRead();
+    void OnDisconnected();
+    void Drop();
+
+    QLocalSocket* m_socket;
+    QByteArray m_received;
+    QTimer m_silence;
+    bool m_answered = false;
+};

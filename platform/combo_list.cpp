@@ -1,0 +1,106 @@
+#include "platform/combo_list.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kItemDataRole = Qt::UserRole + 1;
+
+} // namespace
+
+ComboList::ComboList(bool sorted, QWidget* parent) : QComboBox(parent), m_sorted(sorted)
+{
+    // The list's own order is the only order: typed text never adds items.
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+int ComboList::SortedPosition(const QString& text) const
+{
+    // Binary search for the first item that sorts after `text`, so that equal
+    // items keep the order of their addition.
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (QString::compare(itemText(middle), text, Qt::CaseInsensitive) <= 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+int ComboList::AddString(const QString& text)
+{
+    if (count() >= m_capacity) {
+        return CB_ERR;
+    }
+    const int index = m_sorted ? SortedPosition(text) : count();
+    // QComboBox selects the first item added to an empty list; a combo list
+    // selects nothing until told to, and keeps the text typed into its field.
+    const bool hadSelection = currentIndex() >= 0;
+    const QString typed = isEditable() ? lineEdit()->text() : QString();
+    insertItem(index, text);
+    if (!hadSelection) {
+        setCurrentIndex(-1);
+        if (isEditable()) {
+            lineEdit()->setText(typed);
+        }
+    }
+    return index;
+}
+
+int ComboList::GetCount() const
+{
+    return count();
+}
+
+int ComboList::GetCurSel() const
+{
+    return currentIndex();
+}
+
+int ComboList::SetCurSel(int index)
+{
+    if (index < -1 || index >= count()) {
+        setCurrentIndex(-1);
+        return CB_ERR;
+    }
+    setCurrentIndex(index);
+    return index;
+}
+
+int ComboList::SelectString(int start, const QString& prefix)
+{
+    const int n = count();
+    if (n == 0 || prefix.isEmpty()) {
+        return CB_ERR;
+    }
+    const int first = (start < 0 || start >= n) ? 0 : start + 1;
+    for (int step = 0; step < n; ++step) {
+        const int index = (first + step) % n;
+        if (itemText(index).startsWith(prefix, Qt::CaseInsensitive)) {
+            setCurrentIndex(index);
+            return index;
+        }
+    }
+    return CB_ERR;
+}
+
+int ComboList::SetItemData(int index, void* data)
+{
+    if (index < 0 || index >= count()) {
+        return CB_ERR;
+    }
+    setItemData(index, QVariant::fromValue(reinterpret_cast<quintptr>(data)), kItemDataRole);
+    return 0;
+}
+
+void* ComboList::GetItemData(int index) const
+{
+    if (index < 0 || index >= count()) {
+        return nullptr;
+    }
+    return reinterpret_cast<void*>(itemData(index, kItemDataRole).value<quintptr>());
+}

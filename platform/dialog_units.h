@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRect>
+
+class QFont;
+
+// Dialog units to pixels, from the dialog font as Windows does it: a
+// horizontal unit is a quarter of the font's average character width, a
+// vertical unit an eighth of its character height.
+class DialogUnits
+{
+public:
+    explicit DialogUnits(const QFont& font);
+    DialogUnits(int baseWidth, int baseHeight);
+
+    int ToPixelsX(int units) const;
+    int ToPixelsY(int units) const;
+    QRect ToPixels(int x, int y, int width, int height) const;
+
+    int BaseWidth() const { return m_baseWidth; }
+    int BaseHeight() const { return m_baseHeight; }
+
+private:
+    int m_baseWidth;
+    int m_baseHeight;
+};

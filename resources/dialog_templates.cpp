@@ -1,0 +1,115 @@
+#include "resources/dialog_templates.h"
+
+#include "resources/resource_ids.h"
+
+#include <array>
+
+namespace {
+
+using K = ControlKind;
+namespace S = ControlStyle;
+
+constexpr unsigned kDropList = S::kVerticalScroll;
+constexpr unsigned kSortedDropList = S::kSorted | S::kVerticalScroll;
+constexpr unsigned kSortedDropDown = S::kSorted | S::kEditable | S::kVerticalScroll;
+constexpr unsigned kEdit = S::kAutoHScroll;
+constexpr unsigned kCentredEdit = S::kCentred | S::kAutoHScroll;
+constexpr unsigned kRadio = S::kNotTabStop;
+
+constexpr std::array kAboutControls{
+    ControlTemplate{K::Icon, -1, "", 11, 17, 21, 20},
+    ControlTemplate{K::Label, -1, "Korvel Version 1.0", 41, 8, 119, 8, S::kNoPrefix},
+    ControlTemplate{K::DefaultPushButton, IDOK, "&OK", 178, 7, 50, 14},
+};
+
+constexpr std::array kMainControls{
+    ControlTemplate{K::TabControl, IDC_TABCTRL, "", 7, 7, 214, 206, S::kNotTabStop},
+};
+
+constexpr std::array kProgrammingControls{
+    ControlTemplate{K::ComboBox, 1000, "", 11, 19, 87, 30, kSortedDropList},
+    ControlTemplate{K::CheckBox, 1013, "Verify after programming", 18, 56, 96, 10},
+    ControlTemplate{K::PushButton, 1011, "Erase", 126, 52, 50, 14},
+    ControlTemplate{K::ComboBox, 1001, "", 89, 69, 87, 30, kDropList},
+    ControlTemplate{K::EditField, 1002, "", 17, 101, 139, 14, kEdit},
+    ControlTemplate{K::PushButton, 1003, "...", 159, 101, 16, 14},
+    ControlTemplate{K::PushButton, 1004, "Program", 17, 117, 50, 14},
+    ControlTemplate{K::PushButton, 1005, "Read", 71, 117, 50, 14},
+    ControlTemplate{K::PushButton, 1006, "Verify", 125, 117, 50, 14},
+    ControlTemplate{K::EditField, 1024, "", 17, 149, 139, 14, kEdit},
+    ControlTemplate{K::PushButton, 1007, "...", 159, 149, 16, 14},
+    ControlTemplate{K::PushButton, 1008, "Program", 17, 166, 50, 14},
+    ControlTemplate{K::PushButton, 1009, "Read", 71, 166, 50, 14},
+    ControlTemplate{K::PushButton, 1010, "Verify", 125, 166, 50, 14},
+    ControlTemplate{K::GroupBox, -1, "Target Device", 7, 7, 195, 34},
+    ControlTemplate{K::GroupBox, -1, "EEPROM", 7, 138, 195, 47},
+    ControlTemplate{K::GroupBox, -1, "FLASH", 7, 89, 195, 47},
+    ControlTemplate{K::GroupBox, -1, "Programming Options", 7, 43, 195, 44},
+    ControlTemplate{K::Label, 1017, "", 106, 17, 88, 17},
+    ControlTemplate{K::Label, -1, "File Format to use:", 22, 71, 61, 8},
+};
+
+constexpr std::array kSetupControls{
+    ControlTemplate{K::ComboBox, 1000, "", 17, 28, 77, 57, kSortedDropList},
+    ControlTemplate{K::ComboBox, 1001, "", 112, 28, 65, 56, kSortedDropDown},
+    ControlTemplate{K::GroupBox, -1, "Programmer Interface Select", 7, 7, 195, 45},
+    ControlTemplate{K::Label, -1, "Port:", 114, 17, 17, 8},
+    ControlTemplate{K::Label, 1017, "", 13, 66, 184, 32},
+    ControlTemplate{K::GroupBox, -1, "Description", 7, 55, 195, 49},
+    ControlTemplate{K::Label, -1, "Programmer:", 18, 17, 42, 8},
+};
+
+constexpr std::array kLockBitsControls{
+    ControlTemplate{K::EditField, 1002, "", 17, 35, 103, 14, kCentredEdit},
+    ControlTemplate{K::PushButton, 1003, "Program", 17, 51, 50, 14},
+    ControlTemplate{K::PushButton, 1004, "Read", 71, 51, 50, 14},
+    ControlTemplate{K::GroupBox, -1, "Lock Bits", 7, 7, 195, 90},
+    ControlTemplate{K::Label, -1, "(MSB) 7 6 5 4 3 2 1 0 (LSB)", 27, 22, 86, 8},
+    ControlTemplate{K::Label, 1017, " Ready...", 18, 69, 100, 10, S::kSunkenEdge},
+};
+
+constexpr std::array kFuseBitsControls{
+    ControlTemplate{K::EditField, 1002, "", 17, 35, 103, 14, kCentredEdit},
+    ControlTemplate{K::PushButton, 1003, "Program", 17, 51, 50, 14},
+    ControlTemplate{K::PushButton, 1004, "Read", 71, 51, 50, 14},
+    ControlTemplate{K::GroupBox, -1, "Fuse Bits", 7, 7, 195, 90},
+    ControlTemplate{K::Label, -1, "(MSB) 7 6 5 4 3 2 1 0 (LSB)", 27, 22, 86, 8},
+    ControlTemplate{K::Label, 1017, " Ready...", 18, 69, 100, 10, S::kSunkenEdge},
+    ControlTemplate{K::RadioButton, 1018, "Fuse", 128, 29, 31, 10, kRadio},
+    ControlTemplate{K::RadioButton, 1019, "eFuse", 128, 43, 35, 10, kRadio},
+    ControlTemplate{K::RadioButton, 1020, "H Fuse", 128, 57, 38, 10, kRadio},
+    ControlTemplate{K::RadioButton, 1021, "L Fuse", 128, 71, 37, 10, kRadio},
+    ControlTemplate{K::Label, -1, "Select a Fuse to Edit", 129, 16, 66, 8},
+};
+
+constexpr std::array kCalibrationControls{
+    ControlTemplate{K::EditField, 1002, "", 16, 38, 178, 14, kCentredEdit},
+    ControlTemplate{K::PushButton, 1003, "Program", 39, 55, 50, 14},
+    ControlTemplate{K::PushButton, 1004, "Read", 114, 55, 50, 14},
+    ControlTemplate{K::GroupBox, -1, "Calibration Bits", 7, 7, 195, 90},
+    ControlTemplate{K::Label, -1, "(MSB) 76543210 (LSB), (MSB) 76543210 (LSB), etc...", 18, 25,
+                    171, 8},
+    ControlTemplate{K::Label, 1017, " Ready...", 18, 72, 176, 10, S::kSunkenEdge},
+};
+
+constexpr std::array kTemplates{
+    DialogTemplate{IDD_ABOUTBOX, "About...", 235, 65, kAboutControls},
+    DialogTemplate{IDD_MAIN, "Korvel", 228, 220, kMainControls},
+    DialogTemplate{IDD_PAGE_PROGRAMMING, "", 275, 233, kProgrammingControls},
+    DialogTemplate{IDD_PAGE_SETUP, "", 277, 218, kSetupControls},
+    DialogTemplate{IDD_PAGE_LOCKBITS, "", 248, 199, kLockBitsControls},
+    DialogTemplate{IDD_PAGE_FUSEBITS, "", 293, 231, kFuseBitsControls},
+    DialogTemplate{IDD_PAGE_CALIBRATION, "", 333, 257, kCalibrationControls},
+};
+
+} // namespace
+
+const DialogTemplate* FindDialogTemplate(int templateId)
+{
+    for (const DialogTemplate& dialog : kTemplates) {
+        if (dialog.id == templateId) {
+            return &dialog;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,9 @@
+#include "app/main_dlg.h"
+
+void CMainDlg::LoadSettings()
+{
+}
+
+void CMainDlg::SaveSettings()
+{
+}

@@ -1,0 +1,98 @@
+#include "catalogue/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::int32_t kUntouched = -7;
+
+struct ExtractCase
+{
+    const char* name;
+    std::string_view text;
+    std::string_view key;
+    std::string_view terminator;
+    std::string_view expected;
+    std::int32_t expectedStart; // kUntouched when the key is absent
+};
+
+const ExtractCase kExtractCases[] = {
+    {"key at start", "id = \"stk500\";\n", "id", ";", " = \"stk500\"", 2},
+    {"chained on quotes", " = \"stk500\"", "\"", "\"", "stk500", 4},
+    {"absent key", "desc = \"x\";", "id", ";", "", kUntouched},
+    {"no terminator after key", "a id = 5", "id", ";", " = 5", 4},
+    {"key ends the text", "abcid", "id", ";", "", 5},
+    {"terminator only before key", "; id = 5", "id", ";", " = 5", 4},
+    {"empty key matches at 0", "abc;def", "", ";", "abc", 0},
+    {"empty terminator matches at start", "abc;def", "b", "", "", 2},
+    {"case-sensitive key", "ID = 1; id = 2;", "id", ";", " = 2", 10},
+    {"same key and terminator", "x\nprogrammer A\nprogrammer B", "\nprogrammer", "\nprogrammer",
+     " A", 12},
+    {"first occurrence only", "k=1;k=2;", "k=", ";", "1", 2},
+    {"empty text", "", "id", ";", "", kUntouched},
+    {"terminator right after key", "id;", "id", ";", "", 2},
+    {"zero byte ends nothing by itself", std::string_view("id\0x;", 5), "id", ";",
+     std::string_view("\0x", 2), 2},
+};
+
+class ExtractBetweenTest : public testing::TestWithParam<ExtractCase>
+{
+};
+
+TEST_P(ExtractBetweenTest, CutsTheValueAndReportsWhereItStarts)
+{
+    const ExtractCase& c = GetParam();
+    std::int32_t start = kUntouched;
+    EXPECT_EQ(ExtractBetween(c.text, c.key, c.terminator, &start), c.expected);
+    EXPECT_EQ(start, c.expectedStart);
+    // A caller that does not want the start gets the same value.
+    EXPECT_EQ(ExtractBetween(c.text, c.key, c.terminator), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtractBetweenTest, testing::ValuesIn(kExtractCases),
+                         [](const testing::TestParamInfo<ExtractCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+TEST(ExtractBetween, ValueStartLetsTheCallerWalkBlocks)
+{
+    const std::string text = "head\nprogrammer one\nprogrammer two\npart three";
+    std::string_view rest = text;
+    std::vector<std::string> blocks;
+    for (;;) {
+        std::int32_t advance = 0;
+        const std::string block = ExtractBetween(rest, "\nprogrammer", "\nprogrammer", &advance);
+        if (block.empty()) {
+            break;
+        }
+        blocks.push_back(block);
+        rest.remove_prefix(static_cast<std::size_t>(advance));
+    }
+    EXPECT_EQ(blocks, (std::vector<std::string>{" one", " two\npart three"}));
+}
+
+TEST(DirectoryOf, KeepsTheTrailingSeparator)
+{
+    EXPECT_EQ(DirectoryOf("/usr/local/bin/korvel"), "/usr/local/bin/");
+    EXPECT_EQ(DirectoryOf("/korvel"), "/");
+    EXPECT_EQ(DirectoryOf("korvel"), "");
+    EXPECT_EQ(DirectoryOf(""), "");
+}
+
+TEST(GetProgramDir, IsTheFolderOfTheRunningExecutable)
+{
+    char resolved[PATH_MAX] = {};
+    ASSERT_NE(realpath(KORVEL_TEST_DIR, resolved), nullptr);
+    EXPECT_EQ(GetProgramDir(), std::string(resolved) + "/");
+}
+
+} // namespace
