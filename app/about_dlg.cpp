@@ -17,6 +17,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8(dialog.caption.data(),
                                      static_cast<qsizetype>(dialog.caption.size())));
     setWindowIcon(ProgramIcon());
+    setFont(DialogFont());
     const DialogUnits units(font());
     setFixedSize(units.ToPixelsX(dialog.width), units.ToPixelsY(dialog.height));
     BuildControls(this, dialog, units, ProgramIcon());

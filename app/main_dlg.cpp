@@ -83,6 +83,7 @@ void CMainDlg::CreateFromTemplate()
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(FromView(dialog.caption));
+    setFont(DialogFont());
     const DialogUnits units(font());
     setFixedSize(units.ToPixelsX(dialog.width), units.ToPixelsY(dialog.height));
     move(0, 0);

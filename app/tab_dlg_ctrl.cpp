@@ -1,6 +1,7 @@
 #include "app/tab_dlg_ctrl.h"
 
 #include "app/tab_child_dlg.h"
+#include "platform/compact_tab_style.h"
 #include "platform/posted_message.h"
 #include "resources/resource_ids.h"
 
@@ -19,6 +20,10 @@ constexpr int kTabRowIndent = 2;
 
 CTabDlgCtrl::CTabDlgCtrl(QWidget* parent) : QWidget(parent), m_tabBar(new QTabBar(this))
 {
+    auto* style = new CompactTabStyle;
+    style->setParent(m_tabBar);
+    m_tabBar->setStyle(style);
+    m_tabBar->setElideMode(Qt::ElideNone);
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(false);
     m_tabBar->setUsesScrollButtons(false);

@@ -1,6 +1,6 @@
 #include "platform/dialog_units.h"
 
-#include <QFont>
+#include <QApplication>
 #include <QFontMetrics>
 
 namespace {
@@ -44,4 +44,11 @@ int DialogUnits::ToPixelsY(int units) const
 QRect DialogUnits::ToPixels(int x, int y, int width, int height) const
 {
     return {ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height)};
+}
+
+QFont DialogFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    return font;
 }

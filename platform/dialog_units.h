@@ -2,7 +2,7 @@
 
 #include <QRect>
 
-class QFont;
+#include <QFont>
 
 // Dialog units to pixels, from the dialog font as Windows does it: a
 // horizontal unit is a quarter of the font's average character width, a
@@ -24,3 +24,7 @@ private:
     int m_baseWidth;
     int m_baseHeight;
 };
+
+// The font of every dialog: the desktop's sans-serif font at 8 points, the
+// size the dialog templates are laid out for.
+QFont DialogFont();

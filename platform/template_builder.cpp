@@ -3,9 +3,9 @@
 #include "platform/combo_list.h"
 #include "platform/dialog_item.h"
 #include "platform/dialog_units.h"
+#include "platform/group_frame.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,10 +42,7 @@ QWidget* MakeLabel(const ControlTemplate& control, QWidget* parent)
 
 QWidget* MakeGroupBox(const ControlTemplate& control, QWidget* parent)
 {
-    auto* group = new QGroupBox(TextOf(control), parent);
-    group->setAttribute(Qt::WA_TransparentForMouseEvents);
-    group->setFocusPolicy(Qt::NoFocus);
-    return group;
+    return new GroupFrame(TextOf(control), parent);
 }
 
 QWidget* MakeIcon(const ControlTemplate&, QWidget* parent, const QIcon& icon, const QRect& box)

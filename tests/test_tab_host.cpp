@@ -3,10 +3,10 @@
 #include "app/tab_dlg_ctrl.h"
 #include "message_recorder.h"
 #include "platform/combo_list.h"
+#include "platform/group_frame.h"
 #include "resources/resource_ids.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,9 +144,9 @@ void TabHostTest::clickThroughLabelOrGroupBoxPostsThePage()
     CTabChildDlg* page = tabs->GetPage(PAGE_PROGRAMMING);
     QWidget* label = tabs->GetPageItem(PAGE_PROGRAMMING, IDC_INFO_LABEL);
     QVERIFY(qobject_cast<QLabel*>(label));
-    QGroupBox* group = nullptr;
-    for (QGroupBox* candidate : page->findChildren<QGroupBox*>()) {
-        if (candidate->title() == "FLASH") {
+    GroupFrame* group = nullptr;
+    for (GroupFrame* candidate : page->findChildren<GroupFrame*>()) {
+        if (candidate->Title() == "FLASH") {
             group = candidate;
         }
     }
