@@ -1,16 +1,10 @@
 #include "app/front_end_app.h"
 
 #include "app/command_line_switch.h"
-#include "app/main_dlg.h"
+#include "app/window_module_loader.h"
 #include "platform/instance_channel_client.h"
 #include "platform/instance_channel_location.h"
 #include "platform/instance_channel_protocol.h"
-#include "platform/instance_channel_server.h"
-#include "platform/posted_message.h"
-#include "resources/program_icon.h"
-#include "resources/resource_ids.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -25,12 +19,12 @@ CFrontEndApp::CFrontEndApp(int& argc, char** argv) : m_argc(argc), m_argv(argv)
 
 bool CFrontEndApp::InitInstance()
 {
-    // Tried before anything else, the GUI included: a start that only
-    // delivers a notice or a restore request loads and writes nothing.
+    // Tried before anything else: a start that only delivers a notice or a
+    // restore request loads no GUI library, reads no file and writes nothing.
     if (HandOverToRunningWindow()) {
         return false;
     }
-    RunMainWindow();
+    m_exitCode = RunWindowModule(m_argc, m_argv);
     return false;
 }
 
@@ -53,28 +47,4 @@ bool CFrontEndApp::HandOverToRunningWindow()
         return false;
     }
     return false;
-}
-
-void CFrontEndApp::RunMainWindow()
-{
-    QApplication application(m_argc, m_argv);
-    QApplication::setApplicationName(QStringLiteral("Korvel"));
-    QApplication::setDesktopFileName(QStringLiteral("korvel"));
-    QApplication::setWindowIcon(ProgramIcon());
-
-    CMainDlg window;
-    InstanceChannelServer channel;
-    ConnectChannel(channel, window);
-    if (const auto path = InstanceChannelPath(true)) {
-        channel.Listen(QString::fromLocal8Bit(path->c_str()));
-    }
-    window.DoModal();
-}
-
-void CFrontEndApp::ConnectChannel(InstanceChannelServer& channel, CMainDlg& window)
-{
-    QObject::connect(&channel, &InstanceChannelServer::jobDoneRequested, &window,
-                     [&window] { PostMessage(&window, WM_JOB_DONE, 0, 0); });
-    QObject::connect(&channel, &InstanceChannelServer::restoreRequested, &window,
-                     &CMainDlg::Restore);
 }

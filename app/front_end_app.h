@@ -1,8 +1,5 @@
 #pragma once
 
-class CMainDlg;
-class InstanceChannelServer;
-
 // The application: decides at every start whether this start hands a notice
 // or a restore request to a running main window, or opens the main window.
 class CFrontEndApp
@@ -16,13 +13,8 @@ public:
 
     int ExitCode() const { return m_exitCode; }
 
-    // Routes the channel's requests to the main window: a notice becomes a
-    // posted WM_JOB_DONE, a restore request restores it.
-    static void ConnectChannel(InstanceChannelServer& channel, CMainDlg& window);
-
 private:
     bool HandOverToRunningWindow();
-    void RunMainWindow();
 
     int& m_argc;
     char** m_argv;

@@ -71,7 +71,9 @@ void ChannelConnection::ReplyRestored()
 {
     if (m_socket->state() == QLocalSocket::ConnectedState) {
         m_socket->write(Bytes(kRestoredReply));
-        m_socket->disconnectFromServer();
+        // A few bytes on a local socket go out at once; the connection is
+        // dropped right after.
+        m_socket->flush();
     }
     Drop();
 }

@@ -1,4 +1,125 @@
+#include "platform/combo_list.h"
+
+#include <QLineEdit>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+class ComboListTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addReturnsTheSortedPlace_data();
+    void addReturnsTheSortedPlace();
+    void itemDataFollowsItsItem();
+    void addingSelectsNothingAndKeepsTypedText();
+    void fullListRefusesTheAdd();
+    void prefixSelection_data();
+    void prefixSelection();
+};
+
+void ComboListTest::addReturnsTheSortedPlace_data()
+{
+    QTest::addColumn<bool>("sorted");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QList<int>>("indices");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("sorted, case ignored, equals after equals")
+        << true << QStringList{"b", "A", "c", "a", "B"} << QList<int>{0, 0, 2, 1, 3}
+        << QStringList{"A", "a", "b", "B", "c"};
+    QTest::newRow("unsorted appends") << false << QStringList{"Intel Hex", "Raw Binary", "A"}
+                                      << QList<int>{0, 1, 2}
+                                      << QStringList{"Intel Hex", "Raw Binary", "A"};
+    QTest::newRow("empty text sorts first")
+        << true << QStringList{"x", ""} << QList<int>{0, 0} << QStringList{"", "x"};
+}
+
+void ComboListTest::addReturnsTheSortedPlace()
+{
+    QFETCH(bool, sorted);
+    QFETCH(QStringList, added);
+    QFETCH(QList<int>, indices);
+    QFETCH(QStringList, order);
+    ComboList list(sorted);
+    QList<int> returned;
+    for (const QString& text : added) {
+        returned << list.AddString(text);
+    }
+    QCOMPARE(returned, indices);
+    QStringList texts;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        texts << list.itemText(i);
+    }
+    QCOMPARE(texts, order);
+}
+
+void ComboListTest::itemDataFollowsItsItem()
+{
+    ComboList list(true);
+    int first = 1;
+    int second = 2;
+    list.SetItemData(list.AddString("m"), &first);
+    list.SetItemData(list.AddString("a"), &second);
+    QCOMPARE(list.GetItemData(0), &second);
+    QCOMPARE(list.GetItemData(1), &first);
+    QCOMPARE(list.GetItemData(2), nullptr);
+    QCOMPARE(list.GetItemData(-1), nullptr);
+    QCOMPARE(list.SetItemData(5, &first), CB_ERR);
+}
+
+void ComboListTest::addingSelectsNothingAndKeepsTypedText()
+{
+    ComboList list(true);
+    list.AddString("x");
+    QCOMPARE(list.GetCurSel(), -1);
+    QCOMPARE(list.currentText(), QString());
+
+    ComboList port(true);
+    port.setEditable(true);
+    port.lineEdit()->setText("/dev/ttyUSB0");
+    port.AddString("/dev/ttyS0");
+    QCOMPARE(port.GetCurSel(), -1);
+    QCOMPARE(port.currentText(), QString("/dev/ttyUSB0"));
+}
+
+void ComboListTest::fullListRefusesTheAdd()
+{
+    ComboList list(true);
+    list.SetCapacity(2);
+    QVERIFY(list.AddString("a") >= 0);
+    QVERIFY(list.AddString("b") >= 0);
+    QCOMPARE(list.AddString("c"), CB_ERR);
+    QCOMPARE(list.GetCount(), 2);
+}
+
+void ComboListTest::prefixSelection_data()
+{
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("selectedAfter");
+    // Items: "ATmega328", "ATmega328P", "ATtiny85".
+    QTest::newRow("exact entry before longer ones") << -1 << "ATmega328" << 0 << 0;
+    QTest::newRow("case ignored") << -1 << "atmega328p" << 1 << 1;
+    QTest::newRow("prefix of a longer entry") << -1 << "ATt" << 2 << 2;
+    QTest::newRow("no match keeps the selection") << 2 << "PIC" << CB_ERR << 2;
+    QTest::newRow("empty value keeps the selection") << 1 << "" << CB_ERR << 1;
+    QTest::newRow("carriage return left in the value") << -1 << "ATtiny85\r" << CB_ERR << -1;
+}
+
+void ComboListTest::prefixSelection()
+{
+    QFETCH(int, selectedBefore);
+    QFETCH(QString, prefix);
+    QFETCH(int, result);
+    QFETCH(int, selectedAfter);
+    ComboList list(true);
+    for (const char* text : {"ATtiny85", "ATmega328P", "ATmega328"}) {
+        list.AddString(text);
+    }
+    list.SetCurSel(selectedBefore);
+    QCOMPARE(list.SelectString(-1, prefix), result);
+    QCOMPARE(list.GetCurSel(), selectedAfter);
+}
+
+QTEST_MAIN(ComboListTest)
 #include "test_combo_list.moc"

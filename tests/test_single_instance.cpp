@@ -1,4 +1,239 @@
+#include "app/window_session.h"
+#include "app/main_dlg.h"
+#include "message_recorder.h"
+#include "platform/instance_channel_protocol.h"
+#include "platform/instance_channel_server.h"
+#include "resources/resource_ids.h"
+
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include <memory>
+
+namespace {
+
+constexpr int kProcessTimeoutMs = 15000;
+const QString kSocketName = QStringLiteral("/Korvel.channel");
+
+// A start of the real program, with the channel in `runtimeDir`.
+struct Start
+{
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+};
+
+QProcessEnvironment EnvironmentFor(const QString& runtimeDir, const QString& platform)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir);
+    environment.insert("QT_QPA_PLATFORM", platform);
+    return environment;
+}
+
+} // namespace
+
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void doneStartDeliversOneNotice();
+    void doneStartInitialisesNoGui();
+    void plainStartRestoresTheWindow();
+    void doneBesideAFileNameRestoresInstead();
+    void garbageAndSilentClientsChangeNothing();
+    void withoutAWindowADoneStartOpensOne();
+    void staleChannelIsTakenOver();
+
+private:
+    Start RunKorvel(const QStringList& arguments, const QString& platform = "offscreen");
+    void StartWindowInProcess();
+    // Asks the window at the channel to restore itself and waits for its
+    // answer: true once a main window is up and handling requests.
+    bool WindowAnswers(const QString& socketPath);
+
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    std::unique_ptr<QTemporaryDir> m_programDir;
+    std::unique_ptr<CMainDlg> m_window;
+    std::unique_ptr<InstanceChannelServer> m_channel;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void SingleInstanceTest::init()
+{
+    m_runtime = std::make_unique<QTemporaryDir>();
+    m_programDir = std::make_unique<QTemporaryDir>();
+}
+
+void SingleInstanceTest::cleanup()
+{
+    m_messages.reset();
+    m_channel.reset();
+    m_window.reset();
+    m_programDir.reset();
+    m_runtime.reset();
+}
+
+void SingleInstanceTest::StartWindowInProcess()
+{
+    m_window = std::make_unique<CMainDlg>(nullptr, m_programDir->path().toStdString() + "/");
+    m_window->Create();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_channel = std::make_unique<InstanceChannelServer>();
+    ConnectChannel(*m_channel, *m_window);
+    QVERIFY(m_channel->Listen(m_runtime->path() + kSocketName));
+    m_messages = std::make_unique<MessageRecorder>(m_window.get());
+}
+
+Start SingleInstanceTest::RunKorvel(const QStringList& arguments, const QString& platform)
+{
+    QProcess process;
+    process.setProcessEnvironment(EnvironmentFor(m_runtime->path(), platform));
+    process.start(KORVEL_BINARY, arguments);
+    Start result;
+    // The window answers from this process's event loop, which must keep
+    // running while the second start talks to it.
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; },
+                         kProcessTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.status = process.exitStatus();
+    return result;
+}
+
+bool SingleInstanceTest::WindowAnswers(const QString& socketPath)
+{
+    return QTest::qWaitFor(
+        [&] {
+            QLocalSocket socket;
+            socket.connectToServer(socketPath);
+            if (!socket.waitForConnected(200)) {
+                return false;
+            }
+            socket.write(kRestoreRequest.data(), qint64(kRestoreRequest.size()));
+            socket.waitForBytesWritten(200);
+            while (socket.waitForReadyRead(1000)) {
+                if (socket.readAll().contains("restored")) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        kProcessTimeoutMs);
+}
+
+void SingleInstanceTest::doneStartDeliversOneNotice()
+{
+    StartWindowInProcess();
+    const Start start = RunKorvel({"-done"});
+    QCOMPARE(start.status, QProcess::NormalExit);
+    QCOMPARE(start.exitCode, 0);
+    QTRY_COMPARE(m_messages->Count(WM_JOB_DONE), 1);
+    QTest::qWait(300);
+    QCOMPARE(m_messages->Count(WM_JOB_DONE), 1);
+    QCOMPARE(m_messages->Records().front().wParam, quintptr(0));
+    QCOMPARE(m_messages->Records().front().lParam, qintptr(0));
+}
+
+void SingleInstanceTest::doneStartInitialisesNoGui()
+{
+    StartWindowInProcess();
+    // A start that initialised the GUI would fail on a platform that does
+    // not exist; one that only hands over the notice never notices.
+    const Start start = RunKorvel({"-done"}, "no-such-platform");
+    QCOMPARE(start.exitCode, 0);
+    QTRY_COMPARE(m_messages->Count(WM_JOB_DONE), 1);
+    QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void SingleInstanceTest::plainStartRestoresTheWindow()
+{
+    StartWindowInProcess();
+    m_window->showMinimized();
+    QTRY_VERIFY(m_window->isMinimized());
+    const Start start = RunKorvel({}, "no-such-platform");
+    QCOMPARE(start.exitCode, 0);
+    QTRY_VERIFY(!m_window->isMinimized());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_messages->Count(WM_JOB_DONE), 0);
+}
+
+void SingleInstanceTest::doneBesideAFileNameRestoresInstead()
+{
+    StartWindowInProcess();
+    m_window->showMinimized();
+    QTRY_VERIFY(m_window->isMinimized());
+    QCOMPARE(RunKorvel({"-done", "flash.hex"}, "no-such-platform").exitCode, 0);
+    QTRY_VERIFY(!m_window->isMinimized());
+    QTest::qWait(100);
+    QCOMPARE(m_messages->Count(WM_JOB_DONE), 0);
+}
+
+void SingleInstanceTest::garbageAndSilentClientsChangeNothing()
+{
+    StartWindowInProcess();
+    const QString path = m_runtime->path() + kSocketName;
+    QLocalSocket silent;
+    silent.connectToServer(path);
+    QVERIFY(silent.waitForConnected(1000));
+    for (const QByteArray& garbage :
+         {QByteArray("garbage\n"), QByteArray("done"), QByteArray(4096, 'x'),
+          QByteArray("done\ndone\n").prepend("x")}) {
+        QLocalSocket client;
+        client.connectToServer(path);
+        QVERIFY(client.waitForConnected(1000));
+        client.write(garbage);
+        client.waitForBytesWritten(1000);
+        client.disconnectFromServer();
+    }
+    QTest::qWait(200);
+    QCOMPARE(m_messages->Count(WM_JOB_DONE), 0);
+    // The silent client still holds its connection; a real notice gets through.
+    QCOMPARE(RunKorvel({"-done"}).exitCode, 0);
+    QTRY_COMPARE(m_messages->Count(WM_JOB_DONE), 1);
+}
+
+void SingleInstanceTest::withoutAWindowADoneStartOpensOne()
+{
+    QProcess window;
+    window.setProcessEnvironment(EnvironmentFor(m_runtime->path(), "offscreen"));
+    window.start(KORVEL_BINARY, {"-done"});
+    QVERIFY(WindowAnswers(m_runtime->path() + kSocketName));
+    QCOMPARE(window.state(), QProcess::Running);
+    window.kill();
+    window.waitForFinished();
+}
+
+void SingleInstanceTest::staleChannelIsTakenOver()
+{
+    const QString path = m_runtime->path() + kSocketName;
+    {
+        // A window killed outright leaves its socket file behind.
+        QProcess killed;
+        killed.setProcessEnvironment(EnvironmentFor(m_runtime->path(), "offscreen"));
+        killed.start(KORVEL_BINARY, {});
+        QVERIFY(WindowAnswers(path));
+        killed.kill();
+        killed.waitForFinished();
+        QVERIFY(QFile::exists(path));
+    }
+    QProcess next;
+    next.setProcessEnvironment(EnvironmentFor(m_runtime->path(), "offscreen"));
+    next.start(KORVEL_BINARY, {"-done"});
+    QVERIFY(WindowAnswers(path));
+    QCOMPARE(next.state(), QProcess::Running);
+    next.kill();
+    next.waitForFinished();
+}
+
+QTEST_MAIN(SingleInstanceTest)
 #include "test_single_instance.moc"

@@ -1,0 +1,12 @@
+#pragma once
+
+class CMainDlg;
+class InstanceChannelServer;
+
+// Opens the main window and runs it until it is closed, listening on the
+// single-instance channel meanwhile. Returns the process's exit code.
+int RunMainWindowSession(int& argc, char** argv);
+
+// Routes the channel's requests to the main window: a notice becomes a posted
+// WM_JOB_DONE, a restore request restores it.
+void ConnectChannel(InstanceChannelServer& channel, CMainDlg& window);
