@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -31,6 +32,7 @@ private slots:
     void fuseRadiosFormOneGroup();
     void windowIsFixedWithoutMaximise();
     void windowMenuStandsInForTheSystemMenu();
+    void windowMenuOpensFromTheTabRowNotFromAPage();
     void aboutCommands_data();
     void aboutCommands();
     void enterOrEscapeOnTheWindowItselfEndsIt_data();
@@ -117,6 +119,21 @@ void MainDlgTest::windowMenuStandsInForTheSystemMenu()
         entries << (action->isSeparator() ? QString("-") : action->text());
     }
     QCOMPARE(entries, (QStringList{"&About Korvel...", "-", "Mi&nimize", "-", "&Close"}));
+}
+
+void MainDlgTest::windowMenuOpensFromTheTabRowNotFromAPage()
+{
+    QMenu* menu = m_window->WindowMenu();
+    QWidget* page = m_window->TabCtrl()->GetPage(PAGE_PROGRAMMING);
+    QContextMenuEvent onPage(QContextMenuEvent::Mouse, QPoint(2, 2), page->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(page, &onPage);
+    QVERIFY(!menu->isVisible());
+
+    QTabBar* bar = m_window->TabCtrl()->TabBar();
+    QContextMenuEvent onTabs(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(bar, &onTabs);
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
 }
 
 bool MainDlgTest::OpensAbout(unsigned command, QString* caption, QString* label)
