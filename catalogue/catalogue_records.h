@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One programmer definition of avrdude.conf. Held as item data by the
+// programmer list, which owns it.
+struct ProgrammerEntry
+{
+    std::string id;   // also the item's text in the programmer list
+    std::string desc;
+    std::string type;
+};
+
+// One part definition of avrdude.conf. Held as item data by the part list,
+// which owns it. A flag byte is the low eight bits of the memory's size:
+// nonzero when the part has that memory.
+struct PartEntry
+{
+    std::string id;
+    std::string desc; // also the item's text in the part list
+    std::int32_t eepromSize = 0;
+    std::int32_t flashSize = 0;
+    std::uint8_t hasLock = 0;
+    std::uint8_t hasCalibration = 0;
+    std::uint8_t hasFuse = 0;
+    std::uint8_t hasEfuse = 0;
+    std::uint8_t hasHfuse = 0;
+    std::uint8_t hasLfuse = 0;
+};

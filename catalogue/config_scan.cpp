@@ -1,0 +1,296 @@
+#include "catalogue/config_scan.h"
+
+#include "catalogue/text_helpers.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::string_view kProgrammerKeyword = "\nprogrammer";
+constexpr std::string_view kPartKeyword = "\npart";
+
+// The memories of interest, in the order their sizes are read.
+enum Memory { Eeprom, Flash, Lock, Calibration, Fuse, Lfuse, Hfuse, Efuse, kMemoryCount };
+constexpr std::array<std::string_view, kMemoryCount> kMemoryNames{
+    "\"eeprom\"", "\"flash\"", "\"lock\"",  "\"calibration\"",
+    "\"fuse\"",   "\"lfuse\"", "\"hfuse\"", "\"efuse\""};
+
+// What one block says for itself; a value it does not give is empty.
+struct ProgrammerBlock
+{
+    ProgrammerEntry entry;
+    std::string parent;
+    bool hasDesc = false;
+    bool hasType = false;
+};
+
+struct PartBlock
+{
+    PartEntry entry;
+    std::string parent;
+    bool hasDesc = false;
+    std::array<std::optional<std::int32_t>, kMemoryCount> sizes;
+};
+
+std::string_view TextUpToZero(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
+std::string_view Quoted(std::string_view text)
+{
+    return ExtractBetweenView(text, "\"", "\"");
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// The parent named on the block's opening line, or the empty text.
+std::string ParentOf(std::string_view block)
+{
+    const std::string_view firstLine = block.substr(0, block.find('\n'));
+    std::int32_t found = -1;
+    const std::string_view afterParent = ExtractBetweenView(firstLine, "parent", "\n", &found);
+    return found < 0 ? std::string() : std::string(Quoted(afterParent));
+}
+
+// Whether the key that ends just before `valueStart` opens its line's entry,
+// with nothing but indentation before it. A key found inside another word
+// ("connection_type") or in a comment says nothing about the definition's
+// own value, so an inherited value is not overruled by it.
+bool KeyOpensItsLine(std::string_view block, std::int32_t valueStart, std::size_t keyLength)
+{
+    if (valueStart < 0) {
+        return false;
+    }
+    std::size_t position = static_cast<std::size_t>(valueStart) - keyLength;
+    while (position > 0) {
+        const char before = block[position - 1];
+        if (before == '\n') {
+            return true;
+        }
+        if (before != ' ' && before != '\t') {
+            return false;
+        }
+        --position;
+    }
+    return false;
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lowered;
+}
+
+// Walks the blocks that `keyword` opens, calling `read` on each until it
+// returns false or the blocks run out. Only views into the text are taken,
+// so a scan costs time in proportion to the text, whatever its block count.
+template <typename ReadBlock>
+void ForEachBlock(std::string_view text, std::string_view keyword, ReadBlock&& read)
+{
+    std::string_view rest = TextUpToZero(text);
+    for (;;) {
+        std::int32_t advance = 0;
+        const std::string_view block = ExtractBetweenView(rest, keyword, keyword, &advance);
+        if (block.empty() || !read(block)) {
+            return;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(advance));
+    }
+}
+
+// Reads id and desc as both scans do. False when the block has no "id".
+bool ReadIdAndDesc(std::string_view block, std::string& id, std::string& desc, bool& hasDesc)
+{
+    const std::string_view rawId = ExtractBetweenView(block, "id", ";");
+    if (rawId.empty()) {
+        return false;
+    }
+    id = std::string(Quoted(rawId));
+    std::int32_t descFound = -1;
+    desc = std::string(Quoted(ExtractBetweenView(block, "desc", ";", &descFound)));
+    hasDesc = KeyOpensItsLine(block, descFound, 4);
+    return true;
+}
+
+std::optional<std::int32_t> ReadMemorySize(std::string_view block, std::string_view name)
+{
+    const std::string_view segment = ExtractBetweenView(block, name, "memory");
+    std::int32_t lineFound = -1;
+    const std::string_view line = ExtractBetweenView(segment, " size ", "\n", &lineFound);
+    if (lineFound < 0) {
+        return std::nullopt;
+    }
+    return ReadSize(ExtractBetweenView(line, "=", ";"));
+}
+
+// Follows the parent chain of `index` and calls `take` on each ancestor,
+// nearest first. An unknown parent ends the chain; so does a cycle.
+template <typename Block, typename Take>
+void ForEachAncestor(const std::vector<Block>& blocks,
+                     const std::unordered_map<std::string, std::size_t>& byId, std::size_t index,
+                     Take&& take)
+{
+    std::size_t current = index;
+    for (std::size_t steps = 0; steps < blocks.size(); ++steps) {
+        const std::string& parent = blocks[current].parent;
+        if (parent.empty()) {
+            return;
+        }
+        const auto found = byId.find(Lowered(parent));
+        if (found == byId.end() || found->second == index) {
+            return;
+        }
+        current = found->second;
+        take(blocks[current]);
+    }
+}
+
+template <typename Block>
+std::unordered_map<std::string, std::size_t> IndexById(const std::vector<Block>& blocks)
+{
+    std::unordered_map<std::string, std::size_t> byId;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        // The first definition of an id is the one a child refers to.
+        byId.emplace(Lowered(blocks[i].entry.id), i);
+    }
+    return byId;
+}
+
+std::uint8_t LowByte(std::int32_t size)
+{
+    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(size) & 0xFFu);
+}
+
+} // namespace
+
+std::int32_t ReadSize(std::string_view value)
+{
+    std::size_t i = 0;
+    while (i < value.size() && std::isspace(static_cast<unsigned char>(value[i]))) {
+        ++i;
+    }
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    if (value.substr(i, 2) == "0x" || value.substr(i, 2) == "0X") {
+        std::int64_t number = 0;
+        for (i += 2; i < value.size() && std::isxdigit(static_cast<unsigned char>(value[i])); ++i) {
+            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(value[i])));
+            number = std::min(number * 16 + (c <= '9' ? c - '0' : c - 'a' + 10), kMax);
+        }
+        return static_cast<std::int32_t>(number);
+    }
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
+        negative = value[i] == '-';
+        ++i;
+    }
+    std::int64_t number = 0;
+    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) {
+        number = std::min(number * 10 + (value[i] - '0'), kMax + 1);
+    }
+    number = negative ? -number : number;
+    return static_cast<std::int32_t>(std::clamp(number, kMin, kMax));
+}
+
+std::vector<ProgrammerEntry> ScanProgrammers(std::string_view fileText)
+{
+    std::vector<ProgrammerBlock> blocks;
+    ForEachBlock(fileText, kProgrammerKeyword, [&](std::string_view block) {
+        ProgrammerBlock read;
+        if (!ReadIdAndDesc(block, read.entry.id, read.entry.desc, read.hasDesc)) {
+            return false;
+        }
+        std::int32_t typeFound = -1;
+        const std::string_view typeLine = ExtractBetweenView(block, "type", "\n", &typeFound);
+        read.hasType = KeyOpensItsLine(block, typeFound, 4);
+        read.entry.type = std::string(TrimBlanks(ExtractBetweenView(typeLine, "=", ";")));
+        read.parent = ParentOf(block);
+        blocks.push_back(std::move(read));
+        return true;
+    });
+
+    const auto byId = IndexById(blocks);
+    std::vector<ProgrammerEntry> entries;
+    entries.reserve(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        ProgrammerBlock merged = blocks[i];
+        ForEachAncestor(blocks, byId, i, [&](const ProgrammerBlock& ancestor) {
+            if (!merged.hasDesc && ancestor.hasDesc) {
+                merged.entry.desc = ancestor.entry.desc;
+                merged.hasDesc = true;
+            }
+            if (!merged.hasType && ancestor.hasType) {
+                merged.entry.type = ancestor.entry.type;
+                merged.hasType = true;
+            }
+        });
+        entries.push_back(std::move(merged.entry));
+    }
+    return entries;
+}
+
+std::vector<PartEntry> ScanParts(std::string_view fileText)
+{
+    std::vector<PartBlock> blocks;
+    ForEachBlock(fileText, kPartKeyword, [&](std::string_view block) {
+        PartBlock read;
+        if (!ReadIdAndDesc(block, read.entry.id, read.entry.desc, read.hasDesc)) {
+            return false;
+        }
+        for (std::size_t m = 0; m < kMemoryCount; ++m) {
+            read.sizes[m] = ReadMemorySize(block, kMemoryNames[m]);
+        }
+        read.parent = ParentOf(block);
+        blocks.push_back(std::move(read));
+        return true;
+    });
+
+    const auto byId = IndexById(blocks);
+    std::vector<PartEntry> entries;
+    entries.reserve(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        PartBlock merged = blocks[i];
+        ForEachAncestor(blocks, byId, i, [&](const PartBlock& ancestor) {
+            if (!merged.hasDesc && ancestor.hasDesc) {
+                merged.entry.desc = ancestor.entry.desc;
+                merged.hasDesc = true;
+            }
+            for (std::size_t m = 0; m < kMemoryCount; ++m) {
+                if (!merged.sizes[m]) {
+                    merged.sizes[m] = ancestor.sizes[m];
+                }
+            }
+        });
+        PartEntry& entry = merged.entry;
+        const auto size = [&](Memory m) { return merged.sizes[m].value_or(0); };
+        entry.eepromSize = size(Eeprom);
+        entry.flashSize = size(Flash);
+        entry.hasLock = LowByte(size(Lock));
+        entry.hasCalibration = LowByte(size(Calibration));
+        entry.hasFuse = LowByte(size(Fuse));
+        entry.hasLfuse = LowByte(size(Lfuse));
+        entry.hasHfuse = LowByte(size(Hfuse));
+        entry.hasEfuse = LowByte(size(Efuse));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
