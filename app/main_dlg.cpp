@@ -108,8 +108,10 @@ bool CMainDlg::OnInitDialog()
     }
     CheckDlgButton(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK, BST_CHECKED);
     m_refreshTimer.start(kRefreshPeriodMs);
-    LoadCatalogue();
-    LoadSettings();
+    // A file error while reading ends that step with the general report; the
+    // window opens all the same.
+    DispatchGuarded(this, [this] { LoadCatalogue(); });
+    DispatchGuarded(this, [this] { LoadSettings(); });
     return true;
 }
 

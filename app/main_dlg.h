@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/catalogue_records.h"
 #include "catalogue/text_helpers.h"
 
 #include <QDialog>
@@ -7,8 +8,11 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+class ComboList;
 class CTabDlgCtrl;
 
 // The main window: a dialog whose tab control carries the five pages
@@ -33,6 +37,13 @@ public:
     QMenu* WindowMenu() { return &m_windowMenu; }
     const std::string& ProgramDir() const { return m_programDir; }
 
+    // The avrdude configurations tried, in order, when none lies in the
+    // program directory. Set before Create().
+    void SetSystemCatalogueFiles(std::vector<std::string> files)
+    {
+        m_systemCatalogueFiles = std::move(files);
+    }
+
     // Shown normal, raised and active, at a second start's request.
     void Restore();
 
@@ -54,6 +65,11 @@ private:
     qintptr OnJobDone(quintptr wParam, qintptr lParam);
 
     void LoadCatalogue();
+    std::string CatalogueFile() const;
+    bool AddProgrammers(std::vector<ProgrammerEntry> records);
+    bool AddParts(std::vector<PartEntry> records);
+    void EnableFuseRadio(int control, std::uint8_t enable);
+    ComboList* PageList(int page, int id) const;
     void LoadSettings();
     void SaveSettings();
     void FreeCatalogueRecords();
@@ -64,6 +80,8 @@ private:
     QTimer m_refreshTimer;
     QMenu m_windowMenu;
     std::string m_programDir;
+    std::vector<std::string> m_systemCatalogueFiles{"/etc/avrdude.conf",
+                                                    "/usr/local/etc/avrdude.conf"};
     bool m_created = false;
     bool m_destroyed = false;
 };
