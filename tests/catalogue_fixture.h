@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+// A small avrdude.conf: three programmers and four parts, one of them
+// defined through a parent.
+inline const char* kFixtureCatalogue = R"(# avrdude.conf for tests
+programmer
+  id    = "zeta";
+  desc  = "Zeta programmer";
+  type  = "serial";
+;
+
+programmer
+  id    = "Alpha";
+  desc  = "";
+  type  = ;
+;
+
+programmer
+  id    = "beta";
+  desc  = "Beta";
+  type  = "usb";
+;
+
+part
+  id    = "t85";
+  desc  = "ATtiny85";
+  memory "eeprom"
+    size = 512;
+  ;
+  memory "flash"
+    size = 8192;
+  ;
+  memory "lfuse"
+    size = 1;
+  ;
+  memory "hfuse"
+    size = 1;
+  ;
+  memory "efuse"
+    size = 1;
+  ;
+;
+
+part
+  id    = "m8";
+  desc  = "ATmega8";
+  memory "eeprom"
+    size = 512;
+  ;
+  memory "flash"
+    size = 0x2000;
+  ;
+  memory "lfuse"
+    size = 1;
+  ;
+  memory "hfuse"
+    size = 1;
+  ;
+;
+
+part parent "t85"
+  id    = "t45";
+  desc  = "ATtiny45";
+  memory "flash"
+    size = 4096;
+  ;
+;
+
+part
+  id    = "neg";
+  desc  = "Negative";
+  memory "flash"
+    size = -1;
+  ;
+;
+)";
+
+inline bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(content) == content.size();
+}
