@@ -131,9 +131,36 @@ bool ReadIdAndDesc(std::string_view block, std::string& id, std::string& desc, b
     return true;
 }
 
-std::optional<std::int32_t> ReadMemorySize(std::string_view block, std::string_view name)
+// Where each memory of interest is first named in the block, or npos. One
+// walk over the block's double quotes finds them all; searching the block
+// once per memory would read each block eight times.
+std::array<std::size_t, kMemoryCount> FindMemoryNames(std::string_view block)
 {
-    const std::string_view segment = ExtractBetweenView(block, name, "memory");
+    std::array<std::size_t, kMemoryCount> found;
+    found.fill(std::string_view::npos);
+    std::size_t missing = kMemoryCount;
+    for (std::size_t quote = block.find('"'); quote != std::string_view::npos && missing > 0;
+         quote = block.find('"', quote + 1)) {
+        const std::string_view rest = block.substr(quote);
+        for (std::size_t m = 0; m < kMemoryCount; ++m) {
+            if (found[m] == std::string_view::npos && rest.starts_with(kMemoryNames[m])) {
+                found[m] = quote;
+                --missing;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+std::optional<std::int32_t> ReadMemorySize(std::string_view block, std::size_t nameAt,
+                                           std::string_view name)
+{
+    if (nameAt == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view afterName = block.substr(nameAt + name.size());
+    const std::string_view segment = afterName.substr(0, afterName.find("memory"));
     std::int32_t lineFound = -1;
     const std::string_view line = ExtractBetweenView(segment, " size ", "\n", &lineFound);
     if (lineFound < 0) {
@@ -256,8 +283,9 @@ std::vector<PartEntry> ScanParts(std::string_view fileText)
         if (!ReadIdAndDesc(block, read.entry.id, read.entry.desc, read.hasDesc)) {
             return false;
         }
+        const auto names = FindMemoryNames(block);
         for (std::size_t m = 0; m < kMemoryCount; ++m) {
-            read.sizes[m] = ReadMemorySize(block, kMemoryNames[m]);
+            read.sizes[m] = ReadMemorySize(block, names[m], kMemoryNames[m]);
         }
         read.parent = ParentOf(block);
         blocks.push_back(std::move(read));

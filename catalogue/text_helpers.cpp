@@ -2,10 +2,68 @@
 
 #include "platform/program_path.h"
 
+#include <array>
+#include <cstring>
+
+namespace {
+
+// How common a byte is in configuration text: 0 for rare bytes, higher for
+// ones that occur on nearly every line.
+constexpr std::array<unsigned char, 256> MakeCommonness()
+{
+    std::array<unsigned char, 256> commonness{};
+    constexpr std::string_view kByCommonness = "zqjkvbwyfgp,x10.-;=umcdlhrsnioate\"\t\r\n ";
+    for (std::size_t i = 0; i < kByCommonness.size(); ++i) {
+        commonness[static_cast<unsigned char>(kByCommonness[i])] =
+            static_cast<unsigned char>(i + 1);
+    }
+    return commonness;
+}
+
+constexpr std::array<unsigned char, 256> kCommonness = MakeCommonness();
+
+// Byte search for `needle` in `text` from `from`. It scans for the needle's
+// rarest byte and compares around each hit, so that a needle that starts
+// with a line feed, a blank or a quote does not stop at every line.
+std::size_t FindBytes(std::string_view text, std::string_view needle, std::size_t from)
+{
+    if (from > text.size() || needle.size() > text.size() - from) {
+        return std::string_view::npos;
+    }
+    if (needle.empty()) {
+        return from;
+    }
+    std::size_t anchor = 0;
+    for (std::size_t i = 1; i < needle.size(); ++i) {
+        if (kCommonness[static_cast<unsigned char>(needle[i])] <
+            kCommonness[static_cast<unsigned char>(needle[anchor])]) {
+            anchor = i;
+        }
+    }
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - needle.size()); // last possible start
+    const char wanted = needle[anchor];
+    for (const char* start = begin + from; start <= last;) {
+        const auto* hit = static_cast<const char*>(
+            std::memchr(start + anchor, wanted, static_cast<std::size_t>(last - start) + 1));
+        if (hit == nullptr) {
+            break;
+        }
+        const char* candidate = hit - anchor;
+        if (std::memcmp(candidate, needle.data(), needle.size()) == 0) {
+            return static_cast<std::size_t>(candidate - begin);
+        }
+        start = candidate + 1;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 std::string_view ExtractBetweenView(std::string_view text, std::string_view key,
                                     std::string_view terminator, std::int32_t* valueStart)
 {
-    const std::size_t found = text.find(key);
+    const std::size_t found = FindBytes(text, key, 0);
     if (found == std::string_view::npos) {
         return {};
     }
@@ -13,7 +71,7 @@ std::string_view ExtractBetweenView(std::string_view text, std::string_view key,
     if (valueStart != nullptr) {
         *valueStart = static_cast<std::int32_t>(start);
     }
-    const std::size_t end = text.find(terminator, start);
+    const std::size_t end = FindBytes(text, terminator, start);
     if (end == std::string_view::npos) {
         return text.substr(start);
     }

@@ -34,6 +34,10 @@ const ExtractCase kExtractCases[] = {
     {"first occurrence only", "k=1;k=2;", "k=", ";", "1", 2},
     {"empty text", "", "id", ";", "", kUntouched},
     {"terminator right after key", "id;", "id", ";", "", 2},
+    {"false starts before the key", "\n\npar\npart x", "\npart", "\n", " x", 10},
+    {"key longer than the text", "id", "identifier", ";", "", kUntouched},
+    {"overlapping candidates", "aaab;", "aab", ";", "", 4},
+    {"terminator at the very end", " size = 7", " size ", "7", "= ", 6},
     {"zero byte ends nothing by itself", std::string_view("id\0x;", 5), "id", ";",
      std::string_view("\0x", 2), 2},
 };
