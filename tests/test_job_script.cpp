@@ -1,0 +1,165 @@
+#include "jobs/avrdude_version.h"
+#include "jobs/job_script.h"
+#include "jobs/script_quoting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ComposeCommandLine, JoinsTheTenPieces)
+{
+    struct Case
+    {
+        const char* part;
+        const char* programmer;
+        const char* port;
+        bool verify;
+        const char* arguments;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ATmega328P", "arduino", "/dev/ttyUSB0", true, "-e",
+         "avrdude -p ATmega328P -c arduino -P /dev/ttyUSB0  -e"},
+        {"ATmega328P", "arduino", "/dev/ttyUSB0", false, "-e",
+         "avrdude -p ATmega328P -c arduino -P /dev/ttyUSB0 -V -e"},
+        {"", "", "", true, "", "avrdude -p '' -c '' -P ''  "},
+        {"ATtiny85", "usbasp", "usb", false, "-U flash:w:'a b.hex':i",
+         "avrdude -p ATtiny85 -c usbasp -P usb -V -U flash:w:'a b.hex':i"},
+        {"AT90S8515 (old)", "stk500v2", "/dev/tty S0", true, "-e",
+         "avrdude -p 'AT90S8515 (old)' -c stk500v2 -P '/dev/tty S0'  -e"},
+        {"it's", "p", "x; touch y", true, "-e",
+         "avrdude -p 'it'\\''s' -c p -P 'x; touch y'  -e"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ComposeCommandLine(c.part, c.programmer, c.port, c.verify, c.arguments),
+                  c.expected);
+    }
+}
+
+TEST(QuoteArgument, QuotesAllButPlainValues)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"usb", "usb"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"a_b@c%d+e=f:g,h.i/j-k", "a_b@c%d+e=f:g,h.i/j-k"},
+        {"", "''"},
+        {"a b", "'a b'"},
+        {"$HOME", "'$HOME'"},
+        {"`id`", "'`id`'"},
+        {"a'b", "'a'\\''b'"},
+        {"~user", "'~user'"},
+        {"*", "'*'"},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(QuoteArgument(value), expected) << value;
+    }
+    EXPECT_EQ(QuoteAlways("flash.hex"), "'flash.hex'");
+}
+
+TEST(ComposeBatchScript, WritesEightLinesEndingInThePause)
+{
+    const std::string script = ComposeBatchScript("avrdude -p X -c Y -P Z  -e", "/opt/k v/korvel");
+    EXPECT_EQ(script,
+              "#!/bin/sh\n"
+              "# colours: black text on white, the command window's own\n"
+              "printf '\\033]0;%s\\007' 'Korvel Command Window'\n"
+              "echo\n"
+              "echo ' trying to connect to device...'\n"
+              "avrdude -p X -c Y -P Z  -e\n"
+              "'/opt/k v/korvel' -done\n"
+              "printf 'Press any key to continue . . . '; stty -icanon -echo min 1 time 0 "
+              "2>/dev/null; dd bs=1 count=1 >/dev/null 2>&1; stty icanon echo 2>/dev/null; echo");
+    EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 7);
+}
+
+// Runs a composed script under /bin/sh with a stub avrdude first on the search
+// path; the stub records the arguments it was given, one per line.
+class ScriptRun : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/korvel-script-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        fs::create_directory(m_dir / "bin");
+        std::ofstream(m_dir / "bin" / "avrdude")
+            << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+        fs::permissions(m_dir / "bin" / "avrdude", fs::perms::owner_all);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::vector<std::string> Run(const std::string& script)
+    {
+        std::ofstream(m_dir / "tmp.sh") << script;
+        const std::string command = "cd '" + m_dir.string() + "' && PATH='" +
+                                    (m_dir / "bin").string() + "':\"$PATH\" /bin/sh tmp.sh " +
+                                    "</dev/null >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status));
+        std::ifstream args(m_dir / "bin" / "avrdude.args");
+        std::vector<std::string> received;
+        for (std::string line; std::getline(args, line);) {
+            received.push_back(line);
+        }
+        return received;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(ScriptRun, HostileValuesReachAvrdudeAsSingleInertArguments)
+{
+    const std::string file = "my file $HOME `touch tick` 'q'.hex";
+    const std::string line = ComposeCommandLine(
+        "$(touch dollar)", "`touch backquote`", "x; touch semicolon", false,
+        "-U flash:w:" + QuoteAlways(file) + ":i");
+    const auto received = Run(ComposeBatchScript(line, "/bin/true"));
+    const std::vector<std::string> expected{"-p", "$(touch dollar)", "-c", "`touch backquote`",
+                                            "-P", "x; touch semicolon", "-V", "-U",
+                                            "flash:w:" + file + ":i"};
+    EXPECT_EQ(received, expected);
+    for (const char* trap : {"dollar", "backquote", "semicolon", "tick"}) {
+        EXPECT_FALSE(fs::exists(m_dir / trap)) << trap;
+    }
+}
+
+TEST_F(ScriptRun, EmptyValuesStayInTheirPlaces)
+{
+    const auto received = Run(ComposeBatchScript(ComposeCommandLine("", "", "", true, "-e"),
+                                                 "/bin/true"));
+    EXPECT_EQ(received, (std::vector<std::string>{"-p", "", "-c", "", "-P", "", "-e"}));
+}
+
+TEST(AvrdudeVersion, ReadFromItsOwnOutput)
+{
+    const std::pair<const char*, std::optional<std::pair<int, int>>> cases[] = {
+        {"avrdude version 7.1, URL: <https://github.com/avrdudes/avrdude>", {{7, 1}}},
+        {"Usage: avrdude [options]\n...\navrdude version 6.3-20171130, URL: ...", {{6, 3}}},
+        {"avrdude version v8.1-20250617 (2a5b8e3)", {{8, 1}}},
+        {"avrdude: version 5.11, compiled", {{5, 11}}},
+        {"no version here", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto version = ParseAvrdudeVersion(text);
+        ASSERT_EQ(version.has_value(), expected.has_value()) << text;
+        if (version) {
+            EXPECT_EQ(version->major, expected->first) << text;
+            EXPECT_EQ(version->minor, expected->second) << text;
+        }
+    }
+    EXPECT_TRUE(TakesSafemodeSwitch(AvrdudeVersion{6, 3}));
+    EXPECT_FALSE(TakesSafemodeSwitch(AvrdudeVersion{7, 0}));
+    EXPECT_FALSE(TakesSafemodeSwitch(std::nullopt));
+}
+
+} // namespace
