@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/text_helpers.h"
+#include "platform/program_path.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -47,6 +48,14 @@ public:
     // Shown normal, raised and active, at a second start's request.
     void Restore();
 
+    // Starts a job: avrdude with the chosen part, programmer, port and verify
+    // choice in front of `operationArguments` (already in shell form), run by
+    // the job script in the command window.
+    void RunAvrdude(std::string operationArguments);
+
+    // The program that the job script starts with "-done" when the job ends.
+    void SetRelaunchProgram(std::string path) { m_relaunchProgram = std::move(path); }
+
     void OnSysCommand(unsigned id, qintptr param);
 
 protected:
@@ -73,6 +82,7 @@ private:
     void LoadSettings();
     void SaveSettings();
     void FreeCatalogueRecords();
+    void LaunchCommandWindow();
     void CloseCommandWindow();
 
     QIcon m_hIcon;
@@ -80,6 +90,7 @@ private:
     QTimer m_refreshTimer;
     QMenu m_windowMenu;
     std::string m_programDir;
+    std::string m_relaunchProgram = ExecutablePath();
     std::vector<std::string> m_systemCatalogueFiles{"/etc/avrdude.conf",
                                                     "/usr/local/etc/avrdude.conf"};
     bool m_created = false;

@@ -1,6 +1,7 @@
 #include "app/window_session.h"
 
 #include "app/main_dlg.h"
+#include "platform/command_window.h"
 #include "platform/instance_channel_location.h"
 #include "platform/instance_channel_server.h"
 #include "platform/posted_message.h"
@@ -23,6 +24,7 @@ int RunMainWindowSession(int& argc, char** argv)
         channel.Listen(QString::fromLocal8Bit(path->c_str()));
     }
     window.DoModal();
+    CommandWindow::DestroyAll();
     return 0;
 }
 

@@ -1,5 +1,26 @@
 #include "app/main_dlg.h"
 
+#include "jobs/job_script.h"
+#include "platform/command_window.h"
+#include "platform/text_bytes.h"
+
 void CMainDlg::CloseCommandWindow()
 {
+    if (CommandWindow* window = CommandWindow::Find(FromBytes(kCommandWindowTitle))) {
+        window->close();
+    }
+}
+
+void CMainDlg::LaunchCommandWindow()
+{
+    CloseCommandWindow();
+    // Nothing is kept: the window is found again by its title, and it
+    // deletes itself once its script has ended.
+    auto* window = new CommandWindow(FromBytes(kCommandWindowTitle));
+    window->setWindowIcon(windowIcon());
+    if (!window->Run(FromBytes(m_programDir + std::string(kScriptFileName)))) {
+        delete window;
+        return;
+    }
+    window->show();
 }

@@ -1,0 +1,41 @@
+#include "app/main_dlg.h"
+
+#include "app/tab_child_dlg.h"
+#include "app/tab_dlg_ctrl.h"
+#include "jobs/job_script.h"
+#include "platform/combo_list.h"
+#include "platform/dialog_item.h"
+#include "platform/file.h"
+#include "platform/message_box.h"
+#include "platform/text_bytes.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+std::string TextOf(const ComboList* list)
+{
+    return list != nullptr ? ToBytes(list->currentText()) : std::string();
+}
+
+} // namespace
+
+void CMainDlg::RunAvrdude(std::string operationArguments)
+{
+    const bool verify =
+        IsDlgButtonChecked(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK) == BST_CHECKED;
+    const std::string commandLine = ComposeCommandLine(
+        TextOf(PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST)), TextOf(PageList(PAGE_SETUP, IDC_MAIN_LIST)),
+        TextOf(PageList(PAGE_SETUP, IDC_SECOND_LIST)), verify, operationArguments);
+    const std::string script = ComposeBatchScript(commandLine, m_relaunchProgram);
+
+    CFile file;
+    if (!file.Open(m_programDir + std::string(kScriptFileName),
+                   CFile::modeCreate | CFile::modeWrite)) {
+        MessageBox(this, QStringLiteral("Error creating tmp file"), QStringLiteral("Error"),
+                   MB_ICONERROR | MB_TOPMOST);
+        return;
+    }
+    file.Write(script); // a write error leaves here as the file exception
+    file.Abort();
+    LaunchCommandWindow();
+}

@@ -1,0 +1,264 @@
+#include "app/main_dlg.h"
+#include "app/window_session.h"
+#include "catalogue_fixture.h"
+#include "message_recorder.h"
+#include "modal_box_catcher.h"
+#include "platform/command_window.h"
+#include "platform/instance_channel_server.h"
+#include "platform/pty_process.h"
+#include "platform/terminal_view.h"
+#include "resources/resource_ids.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Korvel Command Window");
+
+// True once the process is gone or a zombie, which nothing of ours owns.
+bool IsGone(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+} // namespace
+
+class CommandWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void terminalShowsWhatATerminalShows_data();
+    void terminalShowsWhatATerminalShows();
+    void init();
+    void cleanup();
+    void jobRunsAndTheNoticeArrives();
+    void secondJobEndsTheFirstWindowAndItsProcesses();
+    void teardownClosesAnOpenWindow();
+    void unwritableScriptLeavesTheEarlierWindowOpen();
+    void missingAvrdudeStillSendsTheNotice();
+
+private:
+    void WriteStub(const QByteArray& body);
+    CommandWindow* WaitForWindow();
+    QString Args() const;
+    // The process id the stub wrote, or 0 while it has not.
+    qint64 StubPid() const;
+
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    std::unique_ptr<QTemporaryDir> m_programDir;
+    std::unique_ptr<QTemporaryDir> m_bin;
+    std::unique_ptr<CMainDlg> m_window;
+    std::unique_ptr<InstanceChannelServer> m_channel;
+    std::unique_ptr<MessageRecorder> m_messages;
+    QByteArray m_savedPath;
+    QByteArray m_savedRuntime;
+};
+
+void CommandWindowTest::terminalShowsWhatATerminalShows_data()
+{
+    QTest::addColumn<QList<QByteArray>>("feeds");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("carriage return overwrites")
+        << QList<QByteArray>{"abcdef\rXY"} << "XYcdef" << "";
+    QTest::newRow("progress bar redrawn in place")
+        << QList<QByteArray>{"Writing | #   | 25%\r", "Writing | ##  | 50%\r",
+                             "Writing | ####| 100%\r\n", "done\r\n"}
+        << "Writing | ####| 100%\ndone\n" << "";
+    QTest::newRow("colours taken out") << QList<QByteArray>{"\x1b[31mred\x1b[0m ok"} << "red ok"
+                                       << "";
+    QTest::newRow("title sequence split across reads")
+        << QList<QByteArray>{"a\x1b]0;Korvel Com", "mand Window\x07", "b"} << "ab"
+        << "Korvel Command Window";
+    QTest::newRow("backspace and erase to end of line")
+        << QList<QByteArray>{"abc\b\bX", "\r12345\r1\x1b[K"} << "1" << "";
+    QTest::newRow("tab stops") << QList<QByteArray>{"a\tb"} << "a       b" << "";
+    QTest::newRow("character split across reads")
+        << QList<QByteArray>{"caf\xc3", "\xa9"} << QString::fromUtf8("caf\xc3\xa9") << "";
+}
+
+void CommandWindowTest::terminalShowsWhatATerminalShows()
+{
+    QFETCH(QList<QByteArray>, feeds);
+    QFETCH(QString, screen);
+    QFETCH(QString, title);
+    TerminalView view;
+    QString seenTitle;
+    connect(&view, &TerminalView::titleChanged, this, [&](const QString& t) { seenTitle = t; });
+    for (const QByteArray& feed : feeds) {
+        view.Feed(feed);
+    }
+    QCOMPARE(view.ScreenText(), screen);
+    QCOMPARE(seenTitle, title);
+}
+
+void CommandWindowTest::init()
+{
+    m_runtime = std::make_unique<QTemporaryDir>();
+    m_programDir = std::make_unique<QTemporaryDir>();
+    m_bin = std::make_unique<QTemporaryDir>();
+    m_savedPath = qgetenv("PATH");
+    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
+    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
+    QVERIFY(WriteFile(m_programDir->filePath("avrdude.conf"), kFixtureCatalogue));
+
+    m_window = std::make_unique<CMainDlg>(nullptr, m_programDir->path().toStdString() + "/");
+    m_window->SetSystemCatalogueFiles({});
+    m_window->SetRelaunchProgram(KORVEL_BINARY);
+    m_window->Create();
+    m_window->show();
+    m_channel = std::make_unique<InstanceChannelServer>();
+    ConnectChannel(*m_channel, *m_window);
+    QVERIFY(m_channel->Listen(m_runtime->path() + "/Korvel.channel"));
+    m_messages = std::make_unique<MessageRecorder>(m_window.get());
+}
+
+void CommandWindowTest::cleanup()
+{
+    m_messages.reset();
+    m_channel.reset();
+    m_window.reset();
+    CommandWindow::DestroyAll();
+    qputenv("PATH", m_savedPath);
+    qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+    m_bin.reset();
+    m_programDir.reset();
+    m_runtime.reset();
+}
+
+void CommandWindowTest::WriteStub(const QByteArray& body)
+{
+    const QString path = m_bin->filePath("avrdude");
+    QVERIFY(WriteFile(path, "#!/bin/sh\n" + body));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+CommandWindow* CommandWindowTest::WaitForWindow()
+{
+    CommandWindow* window = nullptr;
+    if (!QTest::qWaitFor([&] { return (window = CommandWindow::Find(kTitle)) != nullptr; }, 5000)) {
+        return nullptr;
+    }
+    return window;
+}
+
+QString CommandWindowTest::Args() const
+{
+    QFile file(m_bin->filePath("avrdude.args"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+qint64 CommandWindowTest::StubPid() const
+{
+    QFile file(m_bin->filePath("avrdude.pid"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+}
+
+void CommandWindowTest::jobRunsAndTheNoticeArrives()
+{
+    WriteStub("printf '%s|' \"$@\" > \"$0.args\"\n"
+              "printf 'Reading | ##   |\\rReading | #####| 100%%\\n'\n");
+    m_window->RunAvrdude("-e");
+    CommandWindow* window = WaitForWindow();
+    QVERIFY(window);
+    QCOMPARE(window->pos(), QPoint(10, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE), 1, 10000);
+    QCOMPARE(Args(), QString("-p||-c||-P||-e|")); // nothing selected; verify on
+    QTRY_VERIFY(window->Terminal()->ScreenText().contains("Press any key to continue . . ."));
+    const QString screen = window->Terminal()->ScreenText();
+    QVERIFY2(screen.contains("\n trying to connect to device...\n"), qPrintable(screen));
+    QVERIFY2(screen.contains("Reading | #####| 100%\n"), qPrintable(screen));
+    QVERIFY(!screen.contains("##   |"));
+    QCOMPARE(window->windowTitle(), kTitle);
+
+    // One key ends the pause, the script, and the window.
+    const qint64 group = window->Process()->ProcessGroup();
+    QTest::keyClick(window->Terminal(), Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(CommandWindow::Find(kTitle) == nullptr, 5000);
+    QTRY_VERIFY(IsGone(group));
+    QCOMPARE(m_messages->Count(WM_JOB_DONE), 1);
+}
+
+void CommandWindowTest::secondJobEndsTheFirstWindowAndItsProcesses()
+{
+    WriteStub("echo $$ > \"$0.pid\"\nexec sleep 60\n");
+    m_window->RunAvrdude("-e");
+    CommandWindow* first = WaitForWindow();
+    QVERIFY(first);
+    qint64 avrdude = 0;
+    QTRY_VERIFY((avrdude = StubPid()) > 0);
+    QVERIFY(!IsGone(avrdude));
+
+    QFile::remove(m_bin->filePath("avrdude.pid"));
+    m_window->RunAvrdude("-e");
+    QTRY_VERIFY_WITH_TIMEOUT(IsGone(avrdude), 5000);
+    CommandWindow* second = WaitForWindow();
+    QVERIFY(second);
+    QVERIFY(second != first || !first->isVisible());
+    QTRY_VERIFY(StubPid() > 0);
+}
+
+void CommandWindowTest::teardownClosesAnOpenWindow()
+{
+    WriteStub("echo $$ > \"$0.pid\"\nexec sleep 60\n");
+    m_window->RunAvrdude("-e");
+    QVERIFY(WaitForWindow());
+    qint64 avrdude = 0;
+    QTRY_VERIFY((avrdude = StubPid()) > 0);
+    m_window->close();
+    QVERIFY(CommandWindow::Find(kTitle) == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(IsGone(avrdude), 5000);
+    // The settings file was written before the command window was closed.
+    QVERIFY(QFile::exists(m_programDir->filePath("Korvel.ini")));
+}
+
+void CommandWindowTest::unwritableScriptLeavesTheEarlierWindowOpen()
+{
+    WriteStub("echo $$ > \"$0.pid\"\nexec sleep 60\n");
+    m_window->RunAvrdude("-e");
+    CommandWindow* earlier = WaitForWindow();
+    QVERIFY(earlier);
+    QTRY_VERIFY(StubPid() > 0); // the script is running, its file no longer needed
+    QVERIFY(QFile::remove(m_programDir->filePath("tmp.sh")));
+    QVERIFY(QDir(m_programDir->path()).mkdir("tmp.sh"));
+    ModalBoxCatcher boxes;
+    m_window->RunAvrdude("-e");
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    QCOMPARE(boxes.Boxes()[0].text, QString("Error creating tmp file"));
+    QCOMPARE(boxes.Boxes()[0].caption, QString("Error"));
+    QCOMPARE(CommandWindow::Find(kTitle), earlier);
+    QVERIFY(earlier->isVisible());
+}
+
+void CommandWindowTest::missingAvrdudeStillSendsTheNotice()
+{
+    // A search path with no avrdude on it, but the tools of the pause.
+    for (const char* tool : {"stty", "dd"}) {
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(tool), m_bin->filePath(tool)));
+    }
+    qputenv("PATH", m_bin->path().toLocal8Bit());
+    m_window->RunAvrdude("-e");
+    QPointer<CommandWindow> window = WaitForWindow();
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE), 1, 10000);
+    QTRY_VERIFY(window && window->Terminal()->ScreenText().contains("Press any key"));
+    QVERIFY2(window->Terminal()->ScreenText().contains("avrdude: not found"),
+             qPrintable(window->Terminal()->ScreenText()));
+}
+
+QTEST_MAIN(CommandWindowTest)
+#include "test_command_window.moc"
