@@ -1,0 +1,163 @@
+// A job's road, timed: from the call of RunAvrdude to avrdude running (a stub
+// that notes the time), and from the stub's exit to WM_JOB_DONE handled by
+// the main window, beside a bare "/bin/sh -c true" in the same run.
+// Run with QT_QPA_PLATFORM=offscreen or on a display.
+
+#include "app/main_dlg.h"
+#include "app/window_session.h"
+#include "platform/command_window.h"
+#include "platform/instance_channel_server.h"
+#include "platform/posted_message.h"
+#include "resources/resource_ids.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <ctime>
+#include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+long long Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Quits a loop when the notice of a finished job reaches the window, and
+// notes when.
+class JobDoneWatch : public QObject
+{
+public:
+    explicit JobDoneWatch(QObject* window) { window->installEventFilter(this); }
+    QEventLoop loop;
+    long long handledAt = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == static_cast<QEvent::Type>(WM_JOB_DONE)) {
+            handledAt = Now();
+            loop.quit();
+        }
+        return false;
+    }
+};
+
+struct Rig
+{
+    QTemporaryDir programDir;
+    QTemporaryDir runtime;
+    QTemporaryDir bin;
+    std::unique_ptr<CMainDlg> window;
+    std::unique_ptr<InstanceChannelServer> channel;
+    std::unique_ptr<JobDoneWatch> watch;
+};
+
+Rig* g_rig = nullptr;
+
+// One job; returns {stub started - call, job done handled - stub exit} in ns,
+// or {-1, -1} when the job did not come back.
+std::pair<long long, long long> RunOneJob()
+{
+    QFile::remove(g_rig->bin.filePath("stamps"));
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &g_rig->watch->loop, &QEventLoop::quit);
+    guard.start(10000);
+    g_rig->watch->handledAt = 0;
+    const long long called = Now();
+    g_rig->window->RunAvrdude("-e");
+    g_rig->watch->loop.exec();
+    QFile stamps(g_rig->bin.filePath("stamps"));
+    long long started = 0;
+    long long exiting = 0;
+    if (g_rig->watch->handledAt == 0 || !stamps.open(QIODevice::ReadOnly) ||
+        std::sscanf(stamps.readAll().constData(), "%lld %lld", &started, &exiting) != 2) {
+        return {-1, -1};
+    }
+    return {started - called, g_rig->watch->handledAt - exiting};
+}
+
+void BM_BareShellStart(benchmark::State& state)
+{
+    char sh[] = "/bin/sh";
+    char c[] = "-c";
+    char command[] = "true";
+    char* argv[] = {sh, c, command, nullptr};
+    for (auto _ : state) {
+        pid_t pid = 0;
+        posix_spawn(&pid, sh, nullptr, nullptr, argv, environ);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+}
+
+void BM_RunAvrdudeToAvrdudeRunning(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto [toStart, toDone] = RunOneJob();
+        if (toStart < 0) {
+            state.SkipWithError("the job did not come back");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(toStart) / 1e9);
+    }
+}
+
+void BM_AvrdudeExitToJobDoneHandled(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto [toStart, toDone] = RunOneJob();
+        if (toDone < 0) {
+            state.SkipWithError("the job did not come back");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(toDone) / 1e9);
+    }
+}
+
+BENCHMARK(BM_BareShellStart)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(50)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RunAvrdudeToAvrdudeRunning)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AvrdudeExitToJobDoneHandled)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Rig rig;
+    g_rig = &rig;
+    QFile::link(KORVEL_STUB_AVRDUDE, rig.bin.filePath("avrdude"));
+    qputenv("PATH", rig.bin.path().toLocal8Bit() + ":" + qgetenv("PATH"));
+    qputenv("XDG_RUNTIME_DIR", rig.runtime.path().toLocal8Bit());
+    qputenv("KORVEL_BENCH_STAMPS", rig.bin.filePath("stamps").toLocal8Bit());
+    rig.window = std::make_unique<CMainDlg>(nullptr, rig.programDir.path().toStdString() + "/");
+    rig.window->SetRelaunchProgram(KORVEL_BINARY);
+    rig.window->Create();
+    rig.window->show();
+    rig.channel = std::make_unique<InstanceChannelServer>();
+    ConnectChannel(*rig.channel, *rig.window);
+    rig.channel->Listen(rig.runtime.path() + "/Korvel.channel");
+    rig.watch = std::make_unique<JobDoneWatch>(rig.window.get());
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rig.window.reset();
+    CommandWindow::DestroyAll();
+    return 0;
+}
