@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/text_helpers.h"
+#include "jobs/avrdude_probe.h"
 #include "platform/program_path.h"
 
 #include <QDialog>
@@ -53,6 +54,12 @@ public:
     // the job script in the command window.
     void RunAvrdude(std::string operationArguments);
 
+    // "-u " for an avrdude that still has safemode (older than 7.0), else
+    // empty. Asks avrdude once per run, in the background, on first use; an
+    // answer not yet in counts as a current avrdude.
+    std::string SafemodeSwitch();
+    AvrdudeProbe& Probe() { return m_avrdudeProbe; }
+
     // The program that the job script starts with "-done" when the job ends.
     void SetRelaunchProgram(std::string path) { m_relaunchProgram = std::move(path); }
 
@@ -89,6 +96,7 @@ private:
     CTabDlgCtrl* m_tabCtrl = nullptr;
     QTimer m_refreshTimer;
     QMenu m_windowMenu;
+    AvrdudeProbe m_avrdudeProbe;
     std::string m_programDir;
     std::string m_relaunchProgram = ExecutablePath();
     std::vector<std::string> m_systemCatalogueFiles{"/etc/avrdude.conf",

@@ -39,3 +39,9 @@ void CMainDlg::RunAvrdude(std::string operationArguments)
     file.Abort();
     LaunchCommandWindow();
 }
+
+std::string CMainDlg::SafemodeSwitch()
+{
+    m_avrdudeProbe.Start();
+    return TakesSafemodeSwitch(m_avrdudeProbe.Version()) ? "-u " : "";
+}

@@ -23,6 +23,7 @@ CommandWindow::CommandWindow(const QString& title, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_terminal);
+    setFocusProxy(m_terminal);
     const QFontMetrics metrics(m_terminal->font());
     resize(metrics.horizontalAdvance(QString(kColumns, QLatin1Char('M'))) + 40,
            metrics.lineSpacing() * kRows + 16);
