@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ComboList;
 class CTabDlgCtrl;
+struct PageOperations;
 
 // The main window: a dialog whose tab control carries the five pages
 // Programming, Setup, Lock Bits, Fuse Bits and Calibration. All of the
@@ -65,6 +67,24 @@ public:
 
     void OnSysCommand(unsigned id, qintptr param);
 
+    // The operations of the pages' buttons, in the order OnPageClick matches
+    // them.
+    void OnChooseFlashFile();
+    void OnChooseEepromFile();
+    void OnFlashProgram();
+    void OnFlashRead();
+    void OnFlashVerify();
+    void OnErase();
+    void OnEepromProgram();
+    void OnEepromRead();
+    void OnEepromVerify();
+    void OnLockProgram();
+    void OnLockRead();
+    void OnFuseProgram();
+    void OnFuseRead();
+    void OnCalibrationProgram();
+    void OnCalibrationRead();
+
 protected:
     bool event(QEvent* event) override;
     void done(int result) override;
@@ -79,6 +99,17 @@ private:
     void OnTimer(int id);
     qintptr OnPageClick(quintptr wParam, qintptr lParam);
     qintptr OnJobDone(quintptr wParam, qintptr lParam);
+
+    std::string GetFormatLetter() const;
+    std::string ItemText(int page, int id) const;
+    void SetItemText(int page, int id, std::string_view text);
+    void ChooseFile(const char* title, const char* filter, int box);
+    void RunDataFileJob(const char* memory, char operation, int box, const char* defaultName);
+    void RunImmediateWrite(const PageOperations& page, const char* memory);
+    void RunResultRead(const PageOperations& page, const char* memory);
+    // The memory of the first checked fuse radio; none checked: a warning,
+    // and nullptr.
+    const char* CheckedFuseMemory();
 
     void LoadCatalogue();
     std::string CatalogueFile() const;

@@ -1,6 +1,239 @@
 #include "app/main_dlg.h"
 
-qintptr CMainDlg::OnPageClick(quintptr, qintptr)
+#include "app/tab_child_dlg.h"
+#include "app/tab_dlg_ctrl.h"
+#include "operations/bit_codec.h"
+#include "operations/operation_arguments.h"
+#include "operations/status_texts.h"
+#include "platform/combo_list.h"
+#include "platform/dialog_item.h"
+#include "platform/file_chooser.h"
+#include "platform/message_box.h"
+#include "platform/posted_message.h"
+#include "platform/text_bytes.h"
+#include "resources/resource_ids.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct OperationRow
 {
+    int page;
+    int id;
+    void (CMainDlg::*run)();
+};
+
+// Matched in this order; the handle of the clicked control alone decides.
+constexpr OperationRow kOperations[] = {
+    {PAGE_PROGRAMMING, IDC_BUTTON_1003, &CMainDlg::OnChooseFlashFile},
+    {PAGE_PROGRAMMING, IDC_EEPROM_BROWSE, &CMainDlg::OnChooseEepromFile},
+    {PAGE_PROGRAMMING, IDC_BUTTON_1004, &CMainDlg::OnFlashProgram},
+    {PAGE_PROGRAMMING, IDC_FLASH_READ, &CMainDlg::OnFlashRead},
+    {PAGE_PROGRAMMING, IDC_FLASH_VERIFY, &CMainDlg::OnFlashVerify},
+    {PAGE_PROGRAMMING, IDC_ERASE, &CMainDlg::OnErase},
+    {PAGE_PROGRAMMING, IDC_EEPROM_PROGRAM, &CMainDlg::OnEepromProgram},
+    {PAGE_PROGRAMMING, IDC_EEPROM_READ, &CMainDlg::OnEepromRead},
+    {PAGE_PROGRAMMING, IDC_EEPROM_VERIFY, &CMainDlg::OnEepromVerify},
+    {PAGE_LOCKBITS, IDC_BUTTON_1003, &CMainDlg::OnLockProgram},
+    {PAGE_LOCKBITS, IDC_BUTTON_1004, &CMainDlg::OnLockRead},
+    {PAGE_FUSEBITS, IDC_BUTTON_1003, &CMainDlg::OnFuseProgram},
+    {PAGE_FUSEBITS, IDC_BUTTON_1004, &CMainDlg::OnFuseRead},
+    {PAGE_CALIBRATION, IDC_BUTTON_1003, &CMainDlg::OnCalibrationProgram},
+    {PAGE_CALIBRATION, IDC_BUTTON_1004, &CMainDlg::OnCalibrationRead},
+};
+
+struct FuseRadio
+{
+    int id;
+    const char* memory;
+};
+
+constexpr FuseRadio kFuseRadios[] = {
+    {IDC_RADIO_FUSE, "fuse"},
+    {IDC_RADIO_EFUSE, "efuse"},
+    {IDC_RADIO_HFUSE, "hfuse"},
+    {IDC_RADIO_LFUSE, "lfuse"},
+};
+
+} // namespace
+
+qintptr CMainDlg::OnPageClick(quintptr wParam, qintptr)
+{
+    if (wParam == WindowHandle(m_tabCtrl)) {
+        // Before any lock, fuse or calibration write can be clicked, its page
+        // has been chosen: the moment to learn, in the background, whether
+        // the avrdude at hand still wants the safemode switch.
+        m_avrdudeProbe.Start();
+        return 0;
+    }
+    for (const OperationRow& row : kOperations) {
+        if (wParam == WindowHandle(m_tabCtrl->GetPageItem(row.page, row.id))) {
+            (this->*row.run)();
+            break;
+        }
+    }
     return 0;
+}
+
+std::string CMainDlg::GetFormatLetter() const
+{
+    const ComboList* formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
+    return FormatLetter(formats != nullptr ? formats->GetCurSel() : CB_ERR);
+}
+
+std::string CMainDlg::ItemText(int page, int id) const
+{
+    const QWidget* control = m_tabCtrl->GetPageItem(page, id);
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return ToBytes(edit->text());
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return ToBytes(label->text());
+    }
+    return {};
+}
+
+void CMainDlg::SetItemText(int page, int id, std::string_view text)
+{
+    QWidget* control = m_tabCtrl->GetPageItem(page, id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(FromBytes(text));
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(FromBytes(text));
+    }
+}
+
+void CMainDlg::ChooseFile(const char* title, const char* filter, int box)
+{
+    const auto chosen = ChooseFileToOpen(this, QString::fromLatin1(title),
+                                         QString::fromLatin1(filter));
+    if (chosen) {
+        SetItemText(PAGE_PROGRAMMING, box, ToBytes(*chosen));
+    }
+}
+
+void CMainDlg::RunDataFileJob(const char* memory, char operation, int box,
+                              const char* defaultName)
+{
+    std::string file = ItemText(PAGE_PROGRAMMING, box);
+    if (file.empty() && defaultName != nullptr) {
+        file = defaultName;
+        SetItemText(PAGE_PROGRAMMING, box, file);
+    }
+    RunAvrdude(DataFileArguments(memory, operation, file, GetFormatLetter()));
+}
+
+void CMainDlg::RunImmediateWrite(const PageOperations& page, const char* memory)
+{
+    const std::string list = BitsToImmediate(ItemText(page.page, IDC_BITS_EDIT));
+    RunAvrdude(ImmediateWriteArguments(SafemodeSwitch(), memory, list));
+    SetItemText(page.page, IDC_INFO_LABEL, page.pendingWrite);
+}
+
+void CMainDlg::RunResultRead(const PageOperations& page, const char* memory)
+{
+    const std::string path = m_programDir + std::string(page.resultFile);
+    // An earlier read's result must never pass for this one's.
+    std::remove(path.c_str());
+    RunAvrdude(ResultReadArguments(memory, path));
+    SetItemText(page.page, IDC_INFO_LABEL, page.pendingRead);
+}
+
+const char* CMainDlg::CheckedFuseMemory()
+{
+    const QWidget* page = m_tabCtrl->GetPage(PAGE_FUSEBITS);
+    for (const FuseRadio& radio : kFuseRadios) {
+        if (IsDlgButtonChecked(page, radio.id) == BST_CHECKED) {
+            return radio.memory;
+        }
+    }
+    MessageBox(this, QStringLiteral("You must select a fuse type to read"),
+               QStringLiteral("No Selection"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    return nullptr;
+}
+
+void CMainDlg::OnChooseFlashFile()
+{
+    ChooseFile("Select a Flash File...",
+               "All Files (*.*)|*.*|Intel Hex Files (*.hex)|*.hex||", IDC_BITS_EDIT);
+}
+
+void CMainDlg::OnChooseEepromFile()
+{
+    ChooseFile("Select an EEPROM File...", "All Files (*.*)|*.*|EEPROM Files (*.eep)|*.eep||",
+               IDC_EEPROM_FILE);
+}
+
+void CMainDlg::OnFlashProgram()
+{
+    RunDataFileJob("flash", 'w', IDC_BITS_EDIT, nullptr);
+}
+
+void CMainDlg::OnFlashRead()
+{
+    RunDataFileJob("flash", 'r', IDC_BITS_EDIT, "Flash_Read.hex");
+}
+
+void CMainDlg::OnFlashVerify()
+{
+    RunDataFileJob("flash", 'v', IDC_BITS_EDIT, nullptr);
+}
+
+void CMainDlg::OnErase()
+{
+    RunAvrdude("-e");
+}
+
+void CMainDlg::OnEepromProgram()
+{
+    RunDataFileJob("eeprom", 'w', IDC_EEPROM_FILE, nullptr);
+}
+
+void CMainDlg::OnEepromRead()
+{
+    RunDataFileJob("eeprom", 'r', IDC_EEPROM_FILE, "EEPROM_Read.hex");
+}
+
+void CMainDlg::OnEepromVerify()
+{
+    RunDataFileJob("eeprom", 'v', IDC_EEPROM_FILE, nullptr);
+}
+
+void CMainDlg::OnLockProgram()
+{
+    RunImmediateWrite(kLockBitsPage, "lock");
+}
+
+void CMainDlg::OnLockRead()
+{
+    RunResultRead(kLockBitsPage, "lock");
+}
+
+void CMainDlg::OnFuseProgram()
+{
+    if (const char* memory = CheckedFuseMemory()) {
+        RunImmediateWrite(kFuseBitsPage, memory);
+    }
+}
+
+void CMainDlg::OnFuseRead()
+{
+    if (const char* memory = CheckedFuseMemory()) {
+        RunResultRead(kFuseBitsPage, memory);
+    }
+}
+
+void CMainDlg::OnCalibrationProgram()
+{
+    RunImmediateWrite(kCalibrationPage, "calibration");
+}
+
+void CMainDlg::OnCalibrationRead()
+{
+    RunResultRead(kCalibrationPage, "calibration");
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Bit text: each byte as eight binary digits, most significant first, the
+// groups separated by single blanks ("11111111 00111100").
+std::string BytesToBits(std::string_view bytes);
+
+// The value list of avrdude's immediate format for a bit text: each
+// blank-separated group read as a binary number by strtoul's rules, its low
+// eight bits written "0x%02X", the items joined by commas ("0xFF,0x3C").
+// Any text gives a list; no group gives the empty list.
+std::string BitsToImmediate(std::string_view bits);

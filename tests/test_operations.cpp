@@ -1,0 +1,465 @@
+#include "app/main_dlg.h"
+#include "app/tab_child_dlg.h"
+#include "app/tab_dlg_ctrl.h"
+#include "app/window_session.h"
+#include "catalogue_fixture.h"
+#include "message_recorder.h"
+#include "modal_box_catcher.h"
+#include "platform/combo_list.h"
+#include "platform/command_window.h"
+#include "platform/dialog_item.h"
+#include "platform/instance_channel_server.h"
+#include "platform/posted_message.h"
+#include "resources/resource_ids.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The command line of the last job: the sixth line of its script.
+QString CommandLineOf(const QString& script)
+{
+    QFile file(script);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    return lines.size() > 5 ? QString::fromUtf8(lines[5]) : QString();
+}
+
+} // namespace
+
+class OperationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void everyRowComposesItsJob_data();
+    void everyRowComposesItsJob();
+    void fuseRowsWithoutARadioOnlyWarn_data();
+    void fuseRowsWithoutARadioOnlyWarn();
+    void otherHandlesStartNothing();
+    void fileChoosers_data();
+    void fileChoosers();
+    void completion_data();
+    void completion();
+    void secondNoticeChangesNothing();
+    void readsCarriedEndToEnd_data();
+    void readsCarriedEndToEnd();
+
+private:
+    void Click(int page, int id);
+    void SetText(int page, int id, const QString& text);
+    QString Text(int page, int id) const;
+    QString ScriptPath() const { return m_dir->filePath("tmp.sh"); }
+    QString Prefix() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_bin;
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    std::unique_ptr<CMainDlg> m_window;
+    std::unique_ptr<InstanceChannelServer> m_channel;
+    QByteArray m_savedPath;
+    QByteArray m_savedRuntime;
+};
+
+void OperationsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_bin = std::make_unique<QTemporaryDir>();
+    m_runtime = std::make_unique<QTemporaryDir>();
+    QVERIFY(WriteFile(m_dir->filePath("avrdude.conf"), kFixtureCatalogue));
+    // A stub avrdude that writes what a raw read asks for: the bytes in
+    // $STUB_BYTES into the file named by a "<memory>:r:<file>:r" argument.
+    QVERIFY(WriteFile(m_bin->filePath("avrdude"),
+                      "#!/bin/sh\n"
+                      "for a in \"$@\"; do case \"$a\" in *:r:*:r) f=${a#*:r:}; f=${f%:r};"
+                      " printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"));
+    QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
+    m_savedPath = qgetenv("PATH");
+    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
+    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
+
+    m_window = std::make_unique<CMainDlg>(nullptr, m_dir->path().toStdString() + "/");
+    m_window->SetSystemCatalogueFiles({});
+    m_window->SetRelaunchProgram(KORVEL_BINARY);
+    m_window->Create();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_channel = std::make_unique<InstanceChannelServer>();
+    ConnectChannel(*m_channel, *m_window);
+    QVERIFY(m_channel->Listen(m_runtime->path() + "/Korvel.channel"));
+    auto list = [this](int page, int id) {
+        return qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(page, id));
+    };
+    list(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, "ATtiny85");
+    list(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "beta");
+    list(PAGE_SETUP, IDC_SECOND_LIST)->setEditText("usb");
+}
+
+void OperationsTest::cleanup()
+{
+    m_channel.reset();
+    m_window.reset();
+    CommandWindow::DestroyAll();
+    qputenv("PATH", m_savedPath);
+    qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+    m_runtime.reset();
+    m_bin.reset();
+    m_dir.reset();
+}
+
+QString OperationsTest::Prefix() const
+{
+    return QStringLiteral("avrdude -p ATtiny85 -c beta -P usb  ");
+}
+
+void OperationsTest::Click(int page, int id)
+{
+    // As a user does: show the page, then click the button.
+    m_window->TabCtrl()->TabBar()->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
+    QVERIFY(control && control->isVisible());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(m_window.get(), control->rect().center()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void OperationsTest::SetText(int page, int id, const QString& text)
+{
+    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    }
+}
+
+QString OperationsTest::Text(int page, int id) const
+{
+    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        return edit->text();
+    }
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        return label->text();
+    }
+    return "<none>";
+}
+
+void OperationsTest::everyRowComposesItsJob_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("format");   // file-format list selection
+    QTest::addColumn<QString>("box");  // text of the row's edit box before the click
+    QTest::addColumn<int>("radio");    // fuse radio to check, or 0
+    QTest::addColumn<QString>("arguments"); // %1: program directory
+    QTest::addColumn<QString>("boxAfter");
+    QTest::addColumn<QString>("status");
+
+    const int P = PAGE_PROGRAMMING;
+    QTest::newRow("3 flash program, hex") << P << IDC_BUTTON_1004 << 0 << "fw.hex" << 0
+                                          << "-U flash:w:'fw.hex':i" << "fw.hex" << "";
+    QTest::newRow("4 flash read, empty box, raw")
+        << P << IDC_FLASH_READ << 1 << "" << 0 << "-U flash:r:'Flash_Read.hex':r"
+        << "Flash_Read.hex" << "";
+    QTest::newRow("4 flash read, blanks are a name")
+        << P << IDC_FLASH_READ << 2 << "  " << 0 << "-U flash:r:'  ':s" << "  " << "";
+    QTest::newRow("5 flash verify, no selection")
+        << P << IDC_FLASH_VERIFY << -1 << "a b.hex" << 0 << "-U flash:v:'a b.hex':i"
+        << "a b.hex" << "";
+    QTest::newRow("6 erase") << P << IDC_ERASE << 0 << "" << 0 << "-e" << "" << "";
+    QTest::newRow("7 eeprom program, srec") << P << IDC_EEPROM_PROGRAM << 2 << "e.eep" << 0
+                                            << "-U eeprom:w:'e.eep':s" << "e.eep" << "";
+    QTest::newRow("8 eeprom read, empty box") << P << IDC_EEPROM_READ << 0 << "" << 0
+                                              << "-U eeprom:r:'EEPROM_Read.hex':i"
+                                              << "EEPROM_Read.hex" << "";
+    QTest::newRow("9 eeprom verify, hostile name")
+        << P << IDC_EEPROM_VERIFY << 1 << "x';touch y;'" << 0
+        << "-U eeprom:v:'x'\\'';touch y;'\\''':r" << "x';touch y;'" << "";
+    QTest::newRow("10 lock program") << PAGE_LOCKBITS << IDC_BUTTON_1003 << 0 << "11111111"
+                                     << 0 << "-U lock:w:'0xFF':m" << "11111111"
+                                     << " Trying to write lockbits...";
+    QTest::newRow("11 lock read") << PAGE_LOCKBITS << IDC_BUTTON_1004 << 0 << "x" << 0
+                                  << "-U lock:r:'%1lock_bits.raw':r" << "x"
+                                  << " Trying to read lockbits...";
+    QTest::newRow("12 fuse program, efuse")
+        << PAGE_FUSEBITS << IDC_BUTTON_1003 << 0 << " 1  0101x " << IDC_RADIO_EFUSE
+        << "-U efuse:w:'0x01,0x05':m" << " 1  0101x " << " Trying to write fusebits...";
+    QTest::newRow("13 fuse read, hfuse") << PAGE_FUSEBITS << IDC_BUTTON_1004 << 0 << "" << IDC_RADIO_HFUSE
+                                         << "-U hfuse:r:'%1fuse_bits.raw':r" << ""
+                                         << " Trying to read fusebits...";
+    QTest::newRow("13 fuse read, lfuse") << PAGE_FUSEBITS << IDC_BUTTON_1004 << 0 << "" << IDC_RADIO_LFUSE
+                                         << "-U lfuse:r:'%1fuse_bits.raw':r" << ""
+                                         << " Trying to read fusebits...";
+    QTest::newRow("14 calibration program")
+        << PAGE_CALIBRATION << IDC_BUTTON_1003 << 0 << "" << 0 << "-U calibration:w:'':m" << ""
+        << " Trying to write calibration bits...";
+    QTest::newRow("15 calibration read")
+        << PAGE_CALIBRATION << IDC_BUTTON_1004 << 0 << "1" << 0
+        << "-U calibration:r:'%1cal_bits.raw':r" << "1" << " Trying to read calibration bits...";
+}
+
+void OperationsTest::everyRowComposesItsJob()
+{
+    QFETCH(int, page);
+    QFETCH(int, button);
+    QFETCH(int, format);
+    QFETCH(QString, box);
+    QFETCH(int, radio);
+    QFETCH(QString, arguments);
+    QFETCH(QString, boxAfter);
+    QFETCH(QString, status);
+
+    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
+        ->SetCurSel(format);
+    const int boxId = page != PAGE_PROGRAMMING ? IDC_BITS_EDIT
+                      : (button >= IDC_EEPROM_PROGRAM && button <= IDC_EEPROM_VERIFY)
+                          ? IDC_EEPROM_FILE
+                          : IDC_BITS_EDIT;
+    SetText(page, boxId, box);
+    if (radio != 0) {
+        CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), radio, BST_CHECKED);
+    }
+    for (const char* result : {"lock_bits.raw", "fuse_bits.raw", "cal_bits.raw"}) {
+        QVERIFY(WriteFile(m_dir->filePath(result), "old"));
+    }
+    const QString statusBefore = page == PAGE_PROGRAMMING ? QString() : Text(page, IDC_INFO_LABEL);
+
+    Click(page, button);
+
+    const QString expected = Prefix() + arguments.arg(m_dir->path() + "/");
+    QCOMPARE(CommandLineOf(ScriptPath()), expected);
+    QCOMPARE(Text(page, boxId), boxAfter);
+    if (page != PAGE_PROGRAMMING) {
+        QCOMPARE(Text(page, IDC_INFO_LABEL), status);
+    }
+    // A read deletes its page's result file first; nothing else is touched.
+    for (const auto& [result, readButton, resultPage] :
+         {std::tuple{"lock_bits.raw", IDC_BUTTON_1004, PAGE_LOCKBITS},
+          std::tuple{"fuse_bits.raw", IDC_BUTTON_1004, PAGE_FUSEBITS},
+          std::tuple{"cal_bits.raw", IDC_BUTTON_1004, PAGE_CALIBRATION}}) {
+        const bool deleted = page == resultPage && button == readButton;
+        QCOMPARE(QFile::exists(m_dir->filePath(result)), !deleted);
+    }
+    Q_UNUSED(statusBefore);
+}
+
+void OperationsTest::fuseRowsWithoutARadioOnlyWarn_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("12 fuse program") << IDC_BUTTON_1003;
+    QTest::newRow("13 fuse read") << IDC_BUTTON_1004;
+}
+
+void OperationsTest::fuseRowsWithoutARadioOnlyWarn()
+{
+    QFETCH(int, button);
+    QVERIFY(WriteFile(m_dir->filePath("fuse_bits.raw"), "old"));
+    SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "11110000");
+    ModalBoxCatcher boxes;
+    Click(PAGE_FUSEBITS, button);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    QCOMPARE(boxes.Boxes()[0].caption, QString("No Selection"));
+    QCOMPARE(boxes.Boxes()[0].text, QString("You must select a fuse type to read"));
+    QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Warning);
+    QCOMPARE(Text(PAGE_FUSEBITS, IDC_INFO_LABEL), QString(" Ready..."));
+    QCOMPARE(Text(PAGE_FUSEBITS, IDC_BITS_EDIT), QString("11110000"));
+    QVERIFY(QFile::exists(m_dir->filePath("fuse_bits.raw")));
+    QVERIFY(!QFile::exists(ScriptPath()));
+}
+
+void OperationsTest::otherHandlesStartNothing()
+{
+    CTabDlgCtrl* tabs = m_window->TabCtrl();
+    MessageRecorder messages(m_window.get());
+    const QList<QObject*> others{tabs,
+                                 tabs->GetPage(PAGE_LOCKBITS),
+                                 tabs->GetPageItem(PAGE_LOCKBITS, IDC_BITS_EDIT),
+                                 tabs->GetPageItem(PAGE_LOCKBITS, IDC_INFO_LABEL),
+                                 tabs->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST),
+                                 tabs->GetPageItem(PAGE_PROGRAMMING, IDC_VERIFY_CHECK),
+                                 tabs->GetPageItem(PAGE_FUSEBITS, IDC_RADIO_FUSE),
+                                 nullptr};
+    for (QObject* other : others) {
+        PostMessage(m_window.get(), WM_PAGE_CLICK, WindowHandle(other), 0);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.Count(WM_PAGE_CLICK), others.size());
+    QVERIFY(!QFile::exists(ScriptPath()));
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Ready..."));
+}
+
+void OperationsTest::fileChoosers_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("secondFilter");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("flash, OK") << IDC_BUTTON_1003 << IDC_BITS_EDIT << "Select a Flash File..."
+                               << "Intel Hex Files (*.hex)" << true;
+    QTest::newRow("eeprom, OK") << IDC_EEPROM_BROWSE << IDC_EEPROM_FILE
+                                << "Select an EEPROM File..." << "EEPROM Files (*.eep)" << true;
+    QTest::newRow("flash, cancel") << IDC_BUTTON_1003 << IDC_BITS_EDIT << "Select a Flash File..."
+                                   << "Intel Hex Files (*.hex)" << false;
+}
+
+void OperationsTest::fileChoosers()
+{
+    QFETCH(int, button);
+    QFETCH(int, box);
+    QFETCH(QString, title);
+    QFETCH(QString, secondFilter);
+    QFETCH(bool, accept);
+    SetText(PAGE_PROGRAMMING, box, "before");
+    const QString chosen = m_dir->filePath("new name.hex"); // need not exist
+    QString seenTitle;
+    QStringList seenFilters;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (chooser == nullptr) {
+            return;
+        }
+        seenTitle = chooser->windowTitle();
+        seenFilters = chooser->nameFilters();
+        if (accept) {
+            chooser->selectFile(chosen);
+            QMetaObject::invokeMethod(chooser, "accept");
+        } else {
+            chooser->reject();
+        }
+    });
+    poll.start(10);
+    Click(PAGE_PROGRAMMING, button);
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(seenFilters.size(), 2);
+    QVERIFY(seenFilters[0].startsWith("All Files (*.*)"));
+    QVERIFY(seenFilters[1].startsWith(secondFilter));
+    QCOMPARE(Text(PAGE_PROGRAMMING, box), accept ? chosen : QString("before"));
+    QVERIFY(!QFile::exists(ScriptPath()));
+}
+
+void OperationsTest::completion_data()
+{
+    // Labels of pages 2, 3, 4 before the notice; result files (absent when
+    // null); labels and boxes after.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("boxes");
+    const QString readLock = " Trying to read lockbits...";
+    const QString readFuse = " Trying to read fusebits...";
+    const QString readCal = " Trying to read calibration bits...";
+    const QString ready = " Ready...";
+    const QString done = " Read Complete";
+    const QByteArray none;
+    QTest::newRow("lock read, one byte; later pages looked at")
+        << QStringList{readLock, " Trying to write fusebits...", ready}
+        << QList<QByteArray>{"\xFF", none, none}
+        << QStringList{done, " Results in command window", ready}
+        << QStringList{"11111111", "box", "box"};
+    QTest::newRow("lock read failed ends the handling")
+        << QStringList{readLock, readFuse, ready} << QList<QByteArray>{none, "\x01", none}
+        << QStringList{" Failed to read lockbits", readFuse, ready}
+        << QStringList{"box", "box", "box"};
+    QTest::newRow("lock and calibration reads in one notice")
+        << QStringList{readLock, ready, readCal}
+        << QList<QByteArray>{"\x3C", none, QByteArray("\x01\x02\xFF", 3)}
+        << QStringList{done, ready, done}
+        << QStringList{"00111100", "box", "00000001 00000010 11111111"};
+    QTest::newRow("empty result file") << QStringList{ready, readFuse, ready}
+                                       << QList<QByteArray>{none, QByteArray(""), none}
+                                       << QStringList{ready, " Failed to read fusebits", ready}
+                                       << QStringList{"box", "box", "box"};
+    QTest::newRow("result of 1025 bytes")
+        << QStringList{ready, ready, readCal} << QList<QByteArray>{none, none, QByteArray(1025, 1)}
+        << QStringList{ready, ready, " Failed to read calibration bits"}
+        << QStringList{"box", "box", "box"};
+    QTest::newRow("nothing pending") << QStringList{ready, " Read Complete", "Trying to read"}
+                                     << QList<QByteArray>{"\x01", "\x01", "\x01"}
+                                     << QStringList{ready, " Read Complete", "Trying to read"}
+                                     << QStringList{"box", "box", "box"};
+}
+
+void OperationsTest::completion()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QList<QByteArray>, files);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, boxes);
+    const int pages[] = {PAGE_LOCKBITS, PAGE_FUSEBITS, PAGE_CALIBRATION};
+    const char* names[] = {"lock_bits.raw", "fuse_bits.raw", "cal_bits.raw"};
+    for (int i = 0; i < 3; ++i) {
+        SetText(pages[i], IDC_INFO_LABEL, before[i]);
+        SetText(pages[i], IDC_BITS_EDIT, "box");
+        if (!files[i].isNull()) {
+            QVERIFY(WriteFile(m_dir->filePath(names[i]), files[i]));
+        }
+    }
+    PostMessage(m_window.get(), WM_JOB_DONE, 0, 0);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(Text(pages[i], IDC_INFO_LABEL), after[i]);
+        QCOMPARE(Text(pages[i], IDC_BITS_EDIT), boxes[i]);
+    }
+}
+
+void OperationsTest::secondNoticeChangesNothing()
+{
+    SetText(PAGE_LOCKBITS, IDC_INFO_LABEL, " Trying to read lockbits...");
+    QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "\x05"));
+    PostMessage(m_window.get(), WM_JOB_DONE, 0, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("00000101"));
+    SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "edited");
+    QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "\x06"));
+    PostMessage(m_window.get(), WM_JOB_DONE, 0, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("edited"));
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"));
+}
+
+void OperationsTest::readsCarriedEndToEnd_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QByteArray>("bytes"); // printf escapes for the stub
+    QTest::addColumn<QString>("bits");
+    QTest::newRow("lock") << PAGE_LOCKBITS << QByteArray("\\245") << "10100101";
+    QTest::newRow("fuse") << PAGE_FUSEBITS << QByteArray("\\142") << "01100010";
+    QTest::newRow("calibration") << PAGE_CALIBRATION << QByteArray("\\001\\200\\377")
+                                 << "00000001 10000000 11111111";
+}
+
+void OperationsTest::readsCarriedEndToEnd()
+{
+    QFETCH(int, page);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, bits);
+    qputenv("STUB_BYTES", bytes);
+    if (page == PAGE_FUSEBITS) {
+        CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_LFUSE, BST_CHECKED);
+    }
+    Click(page, IDC_BUTTON_1004);
+    QVERIFY(Text(page, IDC_INFO_LABEL).startsWith(" Trying to read"));
+    QTRY_COMPARE_WITH_TIMEOUT(Text(page, IDC_INFO_LABEL), QString(" Read Complete"), 10000);
+    QCOMPARE(Text(page, IDC_BITS_EDIT), bits);
+    qunsetenv("STUB_BYTES");
+}
+
+QTEST_MAIN(OperationsTest)
+#include "test_operations.moc"
