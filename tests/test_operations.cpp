@@ -83,7 +83,7 @@ void OperationsTest::init()
     QVERIFY(WriteFile(m_bin->filePath("avrdude"),
                       "#!/bin/sh\n"
                       "for a in \"$@\"; do case \"$a\" in *:r:*:r) f=${a#*:r:}; f=${f%:r};"
-                      " printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"));
+                      " [ -n \"$STUB_BYTES\" ] && printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"));
     QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
     m_savedPath = qgetenv("PATH");
     m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -237,11 +237,13 @@ void OperationsTest::everyRowComposesItsJob()
     for (const char* result : {"lock_bits.raw", "fuse_bits.raw", "cal_bits.raw"}) {
         QVERIFY(WriteFile(m_dir->filePath(result), "old"));
     }
-    const QString statusBefore = page == PAGE_PROGRAMMING ? QString() : Text(page, IDC_INFO_LABEL);
 
     Click(page, button);
 
-    const QString expected = Prefix() + arguments.arg(m_dir->path() + "/");
+    if (arguments.contains("%1")) {
+        arguments = arguments.arg(m_dir->path() + "/");
+    }
+    const QString expected = Prefix() + arguments;
     QCOMPARE(CommandLineOf(ScriptPath()), expected);
     QCOMPARE(Text(page, boxId), boxAfter);
     if (page != PAGE_PROGRAMMING) {
@@ -255,7 +257,6 @@ void OperationsTest::everyRowComposesItsJob()
         const bool deleted = page == resultPage && button == readButton;
         QCOMPARE(QFile::exists(m_dir->filePath(result)), !deleted);
     }
-    Q_UNUSED(statusBefore);
 }
 
 void OperationsTest::fuseRowsWithoutARadioOnlyWarn_data()
