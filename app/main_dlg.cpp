@@ -8,6 +8,7 @@
 #include "platform/file_error_report.h"
 #include "platform/posted_message.h"
 #include "platform/template_builder.h"
+#include "platform/user_files.h"
 #include "resources/dialog_templates.h"
 #include "resources/program_icon.h"
 #include "resources/resource_ids.h"
@@ -45,7 +46,8 @@ QString FromView(std::string_view text)
 } // namespace
 
 CMainDlg::CMainDlg(QWidget* parent, std::string programDir)
-    : QDialog(parent), m_hIcon(ProgramIcon()), m_programDir(std::move(programDir))
+    : QDialog(parent), m_hIcon(ProgramIcon()), m_programDir(std::move(programDir)),
+      m_filesDir(KeptFilesDir(m_programDir))
 {
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(IDT_REFRESH); });
 }

@@ -27,7 +27,9 @@ class CMainDlg : public QDialog
     Q_OBJECT
 
 public:
-    // Files kept beside the program are addressed in `programDir`.
+    // avrdude.conf is looked for in `programDir`. The files Korvel keeps
+    // (settings, job script, result files) lie there too when the user may
+    // write there, else in the user's own data folder.
     explicit CMainDlg(QWidget* parent = nullptr, std::string programDir = GetProgramDir());
     ~CMainDlg() override;
 
@@ -40,6 +42,10 @@ public:
     CTabDlgCtrl* TabCtrl() const { return m_tabCtrl; }
     QMenu* WindowMenu() { return &m_windowMenu; }
     const std::string& ProgramDir() const { return m_programDir; }
+    const std::string& FilesDir() const { return m_filesDir; }
+
+    // Where the USB serial devices offered in the port list are looked for.
+    void SetDeviceFolder(std::string folder) { m_deviceFolder = std::move(folder); }
 
     // The avrdude configurations tried, in order, when none lies in the
     // program directory. Set before Create().
@@ -129,6 +135,8 @@ private:
     QMenu m_windowMenu;
     AvrdudeProbe m_avrdudeProbe;
     std::string m_programDir;
+    std::string m_filesDir;
+    std::string m_deviceFolder = "/dev";
     std::string m_relaunchProgram = ExecutablePath();
     std::vector<std::string> m_systemCatalogueFiles{"/etc/avrdude.conf",
                                                     "/usr/local/etc/avrdude.conf"};

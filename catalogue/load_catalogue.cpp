@@ -5,6 +5,7 @@
 #include "platform/combo_list.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
+#include "platform/serial_ports.h"
 #include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
 
@@ -62,6 +63,12 @@ void CMainDlg::LoadCatalogue()
     ComboList* ports = PageList(PAGE_SETUP, IDC_SECOND_LIST);
     for (const char* port : kPorts) {
         ports->AddString(QString::fromLatin1(port));
+    }
+    // Besides the fixed ports: every USB programmer's port, and the USB
+    // serial devices present now (an Arduino, a serial programmer).
+    ports->AddString(QStringLiteral("usb"));
+    for (const std::string& port : PresentSerialPorts(m_deviceFolder)) {
+        ports->AddString(FromBytes(port));
     }
     ComboList* formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
     for (const char* format : kFileFormats) {

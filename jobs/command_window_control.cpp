@@ -18,7 +18,7 @@ void CMainDlg::LaunchCommandWindow()
     // deletes itself once its script has ended.
     auto* window = new CommandWindow(FromBytes(kCommandWindowTitle));
     window->setWindowIcon(windowIcon());
-    if (!window->Run(FromBytes(m_programDir + std::string(kScriptFileName)))) {
+    if (!window->Run(FromBytes(m_filesDir + std::string(kScriptFileName)))) {
         delete window;
         return;
     }

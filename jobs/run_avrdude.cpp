@@ -29,7 +29,7 @@ void CMainDlg::RunAvrdude(std::string operationArguments)
     const std::string script = ComposeBatchScript(commandLine, m_relaunchProgram);
 
     CFile file;
-    if (!file.Open(m_programDir + std::string(kScriptFileName),
+    if (!file.Open(m_filesDir + std::string(kScriptFileName),
                    CFile::modeCreate | CFile::modeWrite)) {
         MessageBox(this, QStringLiteral("Error creating tmp file"), QStringLiteral("Error"),
                    MB_ICONERROR | MB_TOPMOST);

@@ -11,7 +11,7 @@ qintptr CMainDlg::OnJobDone(quintptr, qintptr)
         const std::string status = ItemText(page->page, IDC_INFO_LABEL);
         if (status == page->pendingRead) {
             const std::string bits =
-                ReadResultBits(m_programDir + std::string(page->resultFile));
+                ReadResultBits(m_filesDir + std::string(page->resultFile));
             if (bits.empty()) {
                 SetItemText(page->page, IDC_INFO_LABEL, page->readFailed);
                 break;

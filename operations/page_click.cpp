@@ -137,7 +137,7 @@ void CMainDlg::RunImmediateWrite(const PageOperations& page, const char* memory)
 
 void CMainDlg::RunResultRead(const PageOperations& page, const char* memory)
 {
-    const std::string path = m_programDir + std::string(page.resultFile);
+    const std::string path = m_filesDir + std::string(page.resultFile);
     // An earlier read's result must never pass for this one's.
     std::remove(path.c_str());
     RunAvrdude(ResultReadArguments(memory, path));

@@ -40,6 +40,8 @@ struct ControlTemplate
     int width;
     int height;
     unsigned style = ControlStyle::kNone;
+    // What a screen reader calls an input that has no caption of its own.
+    std::string_view accessibleName = {};
 };
 
 struct DialogTemplate

@@ -27,17 +27,17 @@ constexpr std::array kMainControls{
 };
 
 constexpr std::array kProgrammingControls{
-    ControlTemplate{K::ComboBox, 1000, "", 11, 19, 87, 30, kSortedDropList},
+    ControlTemplate{K::ComboBox, 1000, "", 11, 19, 87, 30, kSortedDropList, "Target device"},
     ControlTemplate{K::CheckBox, 1013, "Verify after programming", 18, 56, 96, 10},
     ControlTemplate{K::PushButton, 1011, "Erase", 126, 52, 50, 14},
-    ControlTemplate{K::ComboBox, 1001, "", 89, 69, 87, 30, kDropList},
-    ControlTemplate{K::EditField, 1002, "", 17, 101, 139, 14, kEdit},
-    ControlTemplate{K::PushButton, 1003, "...", 159, 101, 16, 14},
+    ControlTemplate{K::ComboBox, 1001, "", 89, 69, 87, 30, kDropList, "File format to use"},
+    ControlTemplate{K::EditField, 1002, "", 17, 101, 139, 14, kEdit, "Flash file"},
+    ControlTemplate{K::PushButton, 1003, "...", 159, 101, 16, 14, S::kNone, "Choose flash file"},
     ControlTemplate{K::PushButton, 1004, "Program", 17, 117, 50, 14},
     ControlTemplate{K::PushButton, 1005, "Read", 71, 117, 50, 14},
     ControlTemplate{K::PushButton, 1006, "Verify", 125, 117, 50, 14},
-    ControlTemplate{K::EditField, 1024, "", 17, 149, 139, 14, kEdit},
-    ControlTemplate{K::PushButton, 1007, "...", 159, 149, 16, 14},
+    ControlTemplate{K::EditField, 1024, "", 17, 149, 139, 14, kEdit, "EEPROM file"},
+    ControlTemplate{K::PushButton, 1007, "...", 159, 149, 16, 14, S::kNone, "Choose EEPROM file"},
     ControlTemplate{K::PushButton, 1008, "Program", 17, 166, 50, 14},
     ControlTemplate{K::PushButton, 1009, "Read", 71, 166, 50, 14},
     ControlTemplate{K::PushButton, 1010, "Verify", 125, 166, 50, 14},
@@ -45,22 +45,22 @@ constexpr std::array kProgrammingControls{
     ControlTemplate{K::GroupBox, -1, "EEPROM", 7, 138, 195, 47},
     ControlTemplate{K::GroupBox, -1, "FLASH", 7, 89, 195, 47},
     ControlTemplate{K::GroupBox, -1, "Programming Options", 7, 43, 195, 44},
-    ControlTemplate{K::Label, 1017, "", 106, 17, 88, 17},
+    ControlTemplate{K::Label, 1017, "", 106, 17, 88, 17, S::kNone, "Target device sizes"},
     ControlTemplate{K::Label, -1, "File Format to use:", 22, 71, 61, 8},
 };
 
 constexpr std::array kSetupControls{
-    ControlTemplate{K::ComboBox, 1000, "", 17, 28, 77, 57, kSortedDropList},
-    ControlTemplate{K::ComboBox, 1001, "", 112, 28, 65, 56, kSortedDropDown},
+    ControlTemplate{K::ComboBox, 1000, "", 17, 28, 77, 57, kSortedDropList, "Programmer"},
+    ControlTemplate{K::ComboBox, 1001, "", 112, 28, 65, 56, kSortedDropDown, "Port"},
     ControlTemplate{K::GroupBox, -1, "Programmer Interface Select", 7, 7, 195, 45},
     ControlTemplate{K::Label, -1, "Port:", 114, 17, 17, 8},
-    ControlTemplate{K::Label, 1017, "", 13, 66, 184, 32},
+    ControlTemplate{K::Label, 1017, "", 13, 66, 184, 32, S::kNone, "Programmer description"},
     ControlTemplate{K::GroupBox, -1, "Description", 7, 55, 195, 49},
     ControlTemplate{K::Label, -1, "Programmer:", 18, 17, 42, 8},
 };
 
 constexpr std::array kLockBitsControls{
-    ControlTemplate{K::EditField, 1002, "", 17, 35, 103, 14, kCentredEdit},
+    ControlTemplate{K::EditField, 1002, "", 17, 35, 103, 14, kCentredEdit, "Lock bits"},
     ControlTemplate{K::PushButton, 1003, "Program", 17, 51, 50, 14},
     ControlTemplate{K::PushButton, 1004, "Read", 71, 51, 50, 14},
     ControlTemplate{K::GroupBox, -1, "Lock Bits", 7, 7, 195, 90},
@@ -69,7 +69,7 @@ constexpr std::array kLockBitsControls{
 };
 
 constexpr std::array kFuseBitsControls{
-    ControlTemplate{K::EditField, 1002, "", 17, 35, 103, 14, kCentredEdit},
+    ControlTemplate{K::EditField, 1002, "", 17, 35, 103, 14, kCentredEdit, "Fuse bits"},
     ControlTemplate{K::PushButton, 1003, "Program", 17, 51, 50, 14},
     ControlTemplate{K::PushButton, 1004, "Read", 71, 51, 50, 14},
     ControlTemplate{K::GroupBox, -1, "Fuse Bits", 7, 7, 195, 90},
@@ -83,7 +83,7 @@ constexpr std::array kFuseBitsControls{
 };
 
 constexpr std::array kCalibrationControls{
-    ControlTemplate{K::EditField, 1002, "", 16, 38, 178, 14, kCentredEdit},
+    ControlTemplate{K::EditField, 1002, "", 16, 38, 178, 14, kCentredEdit, "Calibration bits"},
     ControlTemplate{K::PushButton, 1003, "Program", 39, 55, 50, 14},
     ControlTemplate{K::PushButton, 1004, "Read", 114, 55, 50, 14},
     ControlTemplate{K::GroupBox, -1, "Calibration Bits", 7, 7, 195, 90},

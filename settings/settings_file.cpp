@@ -30,7 +30,7 @@ void SelectByPrefix(ComboList* list, const std::string& value)
 void CMainDlg::SaveSettings()
 {
     CFile file;
-    if (!file.Open(m_programDir + kSettingsFile, CFile::modeCreate | CFile::modeWrite)) {
+    if (!file.Open(m_filesDir + kSettingsFile, CFile::modeCreate | CFile::modeWrite)) {
         return;
     }
     const std::string lines = FormatSettings(
@@ -53,7 +53,7 @@ void CMainDlg::SaveSettings()
 void CMainDlg::LoadSettings()
 {
     CFile file;
-    if (!file.Open(m_programDir + kSettingsFile, CFile::modeRead)) {
+    if (!file.Open(m_filesDir + kSettingsFile, CFile::modeRead)) {
         return;
     }
     std::string text(file.GetLength(), '\0');

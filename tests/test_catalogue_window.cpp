@@ -52,6 +52,7 @@ private:
     void Select(int page, int id, const QString& text);
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_devices;
     std::unique_ptr<ModalBoxCatcher> m_boxes;
     std::unique_ptr<CMainDlg> m_window;
 };
@@ -59,6 +60,11 @@ private:
 void CatalogueWindowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+    // A device folder with two USB serial devices among other entries.
+    m_devices = std::make_unique<QTemporaryDir>();
+    for (const char* device : {"ttyUSB0", "ttyACM1", "ttyS9", "null"}) {
+        QVERIFY(WriteFile(m_devices->filePath(device), ""));
+    }
     m_boxes = std::make_unique<ModalBoxCatcher>();
 }
 
@@ -66,6 +72,7 @@ void CatalogueWindowTest::cleanup()
 {
     m_window.reset();
     m_boxes.reset();
+    m_devices.reset();
     m_dir.reset();
 }
 
@@ -73,6 +80,7 @@ void CatalogueWindowTest::Open(const std::vector<std::string>& systemFiles)
 {
     m_window = std::make_unique<CMainDlg>(nullptr, m_dir->path().toStdString() + "/");
     m_window->SetSystemCatalogueFiles(systemFiles);
+    m_window->SetDeviceFolder(m_devices->path().toStdString());
     m_window->Create();
     m_window->show();
 }
@@ -117,8 +125,18 @@ void CatalogueWindowTest::listsAreFilledAndSorted()
     QCOMPARE(parts->GetCurSel(), -1);
 
     ComboList* ports = List(PAGE_SETUP, IDC_SECOND_LIST);
-    QCOMPARE(Texts(ports), (QStringList{"/dev/parport0", "/dev/parport1", "/dev/ttyS0",
-                                        "/dev/ttyS1", "/dev/ttyS2"}));
+    QStringList expectedPorts{"/dev/parport0",
+                              "/dev/parport1",
+                              "/dev/ttyS0",
+                              "/dev/ttyS1",
+                              "/dev/ttyS2",
+                              "usb",
+                              m_devices->filePath("ttyACM1"),
+                              m_devices->filePath("ttyUSB0")};
+    std::sort(expectedPorts.begin(), expectedPorts.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    QCOMPARE(Texts(ports), expectedPorts);
     QCOMPARE(ports->currentText(), QString());
     ComboList* formats = List(PAGE_PROGRAMMING, IDC_SECOND_LIST);
     QCOMPARE(Texts(formats), (QStringList{"Intel Hex", "Raw Binary", "Motorola S-record"}));
@@ -229,7 +247,7 @@ void CatalogueWindowTest::fullProgrammerListStopsTheLoad()
     QCOMPARE(m_boxes->Boxes()[0].text, QString("ComboBox Full"));
     QCOMPARE(List(PAGE_SETUP, IDC_MAIN_LIST)->GetCount(), ComboList::kDefaultCapacity);
     QCOMPARE(List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->GetCount(), 0);
-    QCOMPARE(List(PAGE_SETUP, IDC_SECOND_LIST)->GetCount(), 5);
+    QCOMPARE(List(PAGE_SETUP, IDC_SECOND_LIST)->GetCount(), 8);
 }
 
 void CatalogueWindowTest::systemConfigurationWhenNoneBesideTheProgram()

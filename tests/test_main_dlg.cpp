@@ -38,6 +38,7 @@ private slots:
     void enterOrEscapeOnTheWindowItselfEndsIt_data();
     void enterOrEscapeOnTheWindowItselfEndsIt();
     void noTextIsClipped();
+    void everyInputHasAName();
 
 private:
     // Runs `command` and reports whether a modal About box opened meanwhile
@@ -237,6 +238,29 @@ void MainDlgTest::noTextIsClipped()
                              qPrintable(where + " " + label->text()));
                 }
             }
+        }
+    }
+}
+
+void MainDlgTest::everyInputHasAName()
+{
+    // A screen reader names a control by its accessible name, or by its own
+    // text; an input without either would be read out as nothing.
+    CTabDlgCtrl* tabs = m_window->TabCtrl();
+    for (int index = 0; index < tabs->PageCount(); ++index) {
+        for (QWidget* control : tabs->GetPage(index)->findChildren<QWidget*>(
+                 Qt::FindDirectChildrenOnly)) {
+            if (control->focusPolicy() == Qt::NoFocus && !qobject_cast<QLabel*>(control)) {
+                continue;
+            }
+            QString name = control->accessibleName();
+            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                name += button->text().remove('&').remove("...");
+            } else if (auto* label = qobject_cast<QLabel*>(control)) {
+                name += label->text();
+            }
+            QVERIFY2(!name.trimmed().isEmpty(),
+                     qPrintable(QString("page %1, control %2").arg(index).arg(GetDlgCtrlID(control))));
         }
     }
 }

@@ -26,6 +26,7 @@ private slots:
     void settingsFilesAsFound_data();
     void settingsFilesAsFound();
     void unwritableSettingsLoseNothingElse();
+    void installedProgramKeepsItsFilesInTheUsersDataFolder();
 
 private:
     void Open();
@@ -176,6 +177,32 @@ void SettingsWindowTest::unwritableSettingsLoseNothingElse()
     QVERIFY(m_boxes->Boxes().empty());
     QVERIFY(QFileInfo(m_dir->filePath("Korvel.ini")).isDir());
     QVERIFY(QFile::exists(m_dir->filePath("avrdude.conf")));
+}
+
+void SettingsWindowTest::installedProgramKeepsItsFilesInTheUsersDataFolder()
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", m_dir->path().toLocal8Bit());
+    const QString kept = m_dir->filePath("korvel");
+    QVERIFY(WriteFile(m_dir->filePath("Korvel.ini"), "Device = ATtiny45;\r\n"));
+    {
+        CMainDlg installed(nullptr, "/usr/lib/korvel-test-nowhere/");
+        installed.SetSystemCatalogueFiles({m_dir->filePath("avrdude.conf").toStdString()});
+        QCOMPARE(QString::fromStdString(installed.FilesDir()), kept + "/");
+        QVERIFY(QFileInfo(kept).isDir()); // made on first use
+        installed.Create();
+        installed.close();
+    }
+    QVERIFY(QFile::exists(kept + "/Korvel.ini"));
+    // The settings beside the catalogue were not the installed program's.
+    QFile written(kept + "/Korvel.ini");
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("Device = ;"));
+    if (saved.isNull()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", saved);
+    }
 }
 
 QTEST_MAIN(SettingsWindowTest)
