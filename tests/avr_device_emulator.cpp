@@ -247,6 +247,9 @@ private:
     // for EEPROM too: avrdude sends it that way to the arduino programmer.
     std::size_t start() const { return std::size_t{address_} * 2; }
 
+    // Addresses past the end wrap round, as the chip ignores the address bits
+    // beyond its memory's size.
+
     Bytes write_block(std::uint8_t type, std::size_t size, const std::uint8_t* data)
     {
         Bytes* mem = memory(type);
