@@ -1,0 +1,302 @@
+// Korvel driven as a user drives it, against the real avrdude talking to an
+// emulated ATmega328P behind a pseudo-terminal: click, script, command
+// window, avrdude, relaunch, notice, bits on the page.
+
+#include "app/main_dlg.h"
+#include "app/tab_child_dlg.h"
+#include "app/tab_dlg_ctrl.h"
+#include "app/window_session.h"
+#include "message_recorder.h"
+#include "platform/combo_list.h"
+#include "platform/command_window.h"
+#include "platform/dialog_item.h"
+#include "platform/instance_channel_server.h"
+#include "platform/terminal_view.h"
+#include "resources/resource_ids.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kJobTimeoutMs = 30000;
+// avrdude gives an unresponsive device ten attempts of several seconds.
+constexpr int kSilentDeviceTimeoutMs = 120000;
+
+QByteArray Firmware(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    }
+    return bytes;
+}
+
+bool Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// objcopy converts between raw binary, Intel Hex and Motorola S-records.
+bool Convert(const QString& from, const QString& fromFormat, const QString& to,
+             const QString& toFormat)
+{
+    return QProcess::execute("objcopy", {"-I", fromFormat, "-O", toFormat, from, to}) == 0;
+}
+
+} // namespace
+
+class EndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void flashInEveryFormat_data();
+    void flashInEveryFormat();
+    void eepromWriteReadAndErase();
+    void pageReadsFillTheBitText();
+    void fuseWriteThenRead();
+    void silentDeviceEndsInAFailedRead();
+
+private:
+    void StartDevice(const QStringList& options);
+    void Click(int page, int id);
+    // Clicks and waits for the job's notice to have been handled.
+    void RunJob(int page, int id, int timeoutMs = kJobTimeoutMs);
+    void SetText(int page, int id, const QString& text);
+    QString Text(int page, int id) const;
+    QString Screen() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    std::unique_ptr<QProcess> m_device;
+    std::unique_ptr<CMainDlg> m_window;
+    std::unique_ptr<InstanceChannelServer> m_channel;
+    std::unique_ptr<MessageRecorder> m_messages;
+    QByteArray m_savedRuntime;
+};
+
+void EndToEndTest::init()
+{
+    if (QStandardPaths::findExecutable("avrdude").isEmpty()) {
+        QSKIP("avrdude is not installed");
+    }
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_runtime = std::make_unique<QTemporaryDir>();
+    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
+}
+
+void EndToEndTest::StartDevice(const QStringList& options)
+{
+    m_device = std::make_unique<QProcess>();
+    // The device lives while its standard input stays open.
+    m_device->start(KORVEL_DEVICE_EMULATOR,
+                    QStringList{"--link", m_dir->filePath("avr0")} + options);
+    QVERIFY(m_device->waitForReadyRead(5000));
+    QCOMPARE(m_device->readLine().trimmed(), QByteArray("ready"));
+
+    // The program folder has no avrdude.conf: avrdude's own is read, as for
+    // an installed Korvel.
+    m_window = std::make_unique<CMainDlg>(nullptr, m_dir->path().toStdString() + "/");
+    m_window->SetRelaunchProgram(KORVEL_BINARY);
+    m_window->Create();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_channel = std::make_unique<InstanceChannelServer>();
+    ConnectChannel(*m_channel, *m_window);
+    QVERIFY(m_channel->Listen(m_runtime->path() + "/Korvel.channel"));
+    m_messages = std::make_unique<MessageRecorder>(m_window.get());
+
+    CTabDlgCtrl* tabs = m_window->TabCtrl();
+    auto list = [tabs](int page, int id) {
+        return qobject_cast<ComboList*>(tabs->GetPageItem(page, id));
+    };
+    QVERIFY(list(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, "ATmega328P") >= 0);
+    QVERIFY(list(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "arduino") >= 0);
+    list(PAGE_SETUP, IDC_SECOND_LIST)->setEditText(m_dir->filePath("avr0"));
+}
+
+void EndToEndTest::cleanup()
+{
+    m_messages.reset();
+    m_channel.reset();
+    m_window.reset();
+    CommandWindow::DestroyAll();
+    if (m_device) {
+        m_device->closeWriteChannel();
+        if (!m_device->waitForFinished(5000)) {
+            m_device->kill();
+            m_device->waitForFinished();
+        }
+        m_device.reset();
+    }
+    qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+    m_runtime.reset();
+    m_dir.reset();
+}
+
+void EndToEndTest::Click(int page, int id)
+{
+    m_window->TabCtrl()->TabBar()->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
+    QVERIFY(control && control->isVisible());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(m_window.get(), control->rect().center()));
+}
+
+void EndToEndTest::RunJob(int page, int id, int timeoutMs)
+{
+    const int before = m_messages->Count(WM_JOB_DONE);
+    Click(page, id);
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, timeoutMs);
+    QCoreApplication::processEvents();
+}
+
+void EndToEndTest::SetText(int page, int id, const QString& text)
+{
+    qobject_cast<QLineEdit*>(m_window->TabCtrl()->GetPageItem(page, id))->setText(text);
+}
+
+QString EndToEndTest::Text(int page, int id) const
+{
+    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        return edit->text();
+    }
+    return qobject_cast<QLabel*>(control)->text();
+}
+
+QString EndToEndTest::Screen() const
+{
+    const CommandWindow* window = CommandWindow::Find(QStringLiteral("Korvel Command Window"));
+    return window != nullptr ? window->Terminal()->ScreenText() : QString();
+}
+
+void EndToEndTest::flashInEveryFormat_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("objcopyFormat");
+    QTest::newRow("Intel Hex") << 0 << "ihex";
+    QTest::newRow("Raw Binary") << 1 << "binary";
+    QTest::newRow("Motorola S-record") << 2 << "srec";
+}
+
+void EndToEndTest::flashInEveryFormat()
+{
+    QFETCH(int, format);
+    QFETCH(QString, objcopyFormat);
+    StartDevice({});
+    const QByteArray firmware = Firmware(700);
+    const QString raw = m_dir->filePath("firmware.bin");
+    const QString file = m_dir->filePath("firmware." + objcopyFormat);
+    QVERIFY(Write(raw, firmware));
+    QVERIFY(objcopyFormat == "binary" ? QFile::copy(raw, file)
+                                      : Convert(raw, "binary", file, objcopyFormat));
+    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
+        ->SetCurSel(format);
+
+    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, file);
+    RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004); // Program, verify box ticked
+    QVERIFY2(Screen().contains("700 bytes of flash verified"), qPrintable(Screen()));
+
+    const QString back = m_dir->filePath("back." + objcopyFormat);
+    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, back);
+    RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
+    const QString backRaw = m_dir->filePath("back.bin.out");
+    QVERIFY(objcopyFormat == "binary" ? QFile::copy(back, backRaw)
+                                      : Convert(back, objcopyFormat, backRaw, "binary"));
+    QCOMPARE(Read(backRaw).left(firmware.size()), firmware);
+
+    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, file);
+    RunJob(PAGE_PROGRAMMING, IDC_FLASH_VERIFY);
+    QVERIFY2(Screen().contains("700 bytes of flash verified"), qPrintable(Screen()));
+    QVERIFY(!Screen().contains("mismatch"));
+}
+
+void EndToEndTest::eepromWriteReadAndErase()
+{
+    StartDevice({});
+    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
+        ->SetCurSel(1); // raw binary
+    const QByteArray data = Firmware(100);
+    QVERIFY(Write(m_dir->filePath("data.eep"), data));
+    SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("data.eep"));
+    RunJob(PAGE_PROGRAMMING, IDC_EEPROM_PROGRAM);
+    QVERIFY2(Screen().contains("100 bytes of eeprom verified"), qPrintable(Screen()));
+
+    SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("back.eep"));
+    RunJob(PAGE_PROGRAMMING, IDC_EEPROM_READ);
+    QCOMPARE(Read(m_dir->filePath("back.eep")).left(data.size()), data);
+
+    RunJob(PAGE_PROGRAMMING, IDC_ERASE);
+    QVERIFY2(Screen().contains("erasing chip"), qPrintable(Screen()));
+    QVERIFY(QFile::remove(m_dir->filePath("back.eep")));
+    RunJob(PAGE_PROGRAMMING, IDC_EEPROM_READ);
+    const QByteArray erased = Read(m_dir->filePath("back.eep"));
+    QVERIFY(!erased.isEmpty());
+    QCOMPARE(erased, QByteArray(erased.size(), '\xFF'));
+}
+
+void EndToEndTest::pageReadsFillTheBitText()
+{
+    StartDevice({"--lock", "0xCF", "--lfuse", "0xE2", "--hfuse", "0xD1", "--calibration",
+                 "0x7B"});
+    RunJob(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"));
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("11001111"));
+
+    CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_HFUSE, BST_CHECKED);
+    RunJob(PAGE_FUSEBITS, IDC_BUTTON_1004);
+    QCOMPARE(Text(PAGE_FUSEBITS, IDC_INFO_LABEL), QString(" Read Complete"));
+    QCOMPARE(Text(PAGE_FUSEBITS, IDC_BITS_EDIT), QString("11010001"));
+
+    RunJob(PAGE_CALIBRATION, IDC_BUTTON_1004);
+    QCOMPARE(Text(PAGE_CALIBRATION, IDC_INFO_LABEL), QString(" Read Complete"));
+    QCOMPARE(Text(PAGE_CALIBRATION, IDC_BITS_EDIT), QString("01111011"));
+}
+
+void EndToEndTest::fuseWriteThenRead()
+{
+    StartDevice({});
+    CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_LFUSE, BST_CHECKED);
+    SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "11100010");
+    RunJob(PAGE_FUSEBITS, IDC_BUTTON_1003);
+    QCOMPARE(Text(PAGE_FUSEBITS, IDC_INFO_LABEL), QString(" Results in command window"));
+    QVERIFY2(Screen().contains("1 byte of lfuse verified"), qPrintable(Screen()));
+    // avrdude 7 has no safemode, and refuses or complains of its switch.
+    QVERIFY(!Read(m_dir->filePath("tmp.sh")).contains(" -u "));
+
+    SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "");
+    RunJob(PAGE_FUSEBITS, IDC_BUTTON_1004);
+    QCOMPARE(Text(PAGE_FUSEBITS, IDC_BITS_EDIT), QString("11100010"));
+}
+
+void EndToEndTest::silentDeviceEndsInAFailedRead()
+{
+    StartDevice({"--silent"});
+    RunJob(PAGE_LOCKBITS, IDC_BUTTON_1004, kSilentDeviceTimeoutMs);
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Failed to read lockbits"));
+    QVERIFY2(Screen().contains("not responding") || Screen().contains("not in sync"),
+             qPrintable(Screen()));
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "test_end_to_end.moc"
