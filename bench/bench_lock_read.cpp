@@ -1,0 +1,145 @@
+// A whole lock read through Korvel (the click's message to the bits on the
+// page, through script, command window, avrdude, relaunch and notice),
+// beside the same avrdude command run bare, both against an emulated
+// ATmega328P on a pseudo-terminal. Run with QT_QPA_PLATFORM=offscreen or on
+// a display.
+
+#include "app/main_dlg.h"
+#include "app/tab_dlg_ctrl.h"
+#include "app/window_session.h"
+#include "platform/combo_list.h"
+#include "platform/command_window.h"
+#include "platform/instance_channel_server.h"
+#include "platform/posted_message.h"
+#include "resources/resource_ids.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+struct Rig
+{
+    QTemporaryDir dir;
+    QTemporaryDir runtime;
+    QProcess device;
+    std::unique_ptr<CMainDlg> window;
+    std::unique_ptr<InstanceChannelServer> channel;
+};
+
+Rig* g_rig = nullptr;
+
+QString Port()
+{
+    return g_rig->dir.filePath("avr0");
+}
+
+QLabel* LockStatus()
+{
+    return qobject_cast<QLabel*>(
+        g_rig->window->TabCtrl()->GetPageItem(PAGE_LOCKBITS, IDC_INFO_LABEL));
+}
+
+// Spins the event loop until the lock page shows an outcome; false on timeout.
+bool WaitForOutcome()
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (!LockStatus()->text().startsWith(QLatin1String(" Trying"))) {
+            loop.quit();
+        }
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    poll.start(1);
+    guard.start(30000);
+    loop.exec();
+    return !timedOut;
+}
+
+void BM_BareAvrdudeLockRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QProcess avrdude;
+        avrdude.setStandardOutputFile(QProcess::nullDevice());
+        avrdude.setStandardErrorFile(QProcess::nullDevice());
+        avrdude.start("avrdude", {"-c", "arduino", "-P", Port(), "-p", "ATmega328P", "-U",
+                                  "lock:r:" + g_rig->dir.filePath("bare.raw") + ":r"});
+        if (!avrdude.waitForFinished(30000) || avrdude.exitCode() != 0) {
+            state.SkipWithError("avrdude failed");
+            break;
+        }
+    }
+}
+
+void BM_KorvelLockRead(benchmark::State& state)
+{
+    QWidget* read = g_rig->window->TabCtrl()->GetPageItem(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        PostMessage(g_rig->window.get(), WM_PAGE_CLICK, WindowHandle(read), 0);
+        if (!WaitForOutcome() || LockStatus()->text() != QLatin1String(" Read Complete")) {
+            state.SkipWithError("the read did not complete");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+BENCHMARK(BM_BareAvrdudeLockRead)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KorvelLockRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Rig rig;
+    g_rig = &rig;
+    qputenv("XDG_RUNTIME_DIR", rig.runtime.path().toLocal8Bit());
+    rig.device.start(KORVEL_DEVICE_EMULATOR, {"--link", Port()});
+    if (!rig.device.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "the device emulator did not start\n");
+        return 1;
+    }
+    rig.window = std::make_unique<CMainDlg>(nullptr, rig.dir.path().toStdString() + "/");
+    rig.window->SetRelaunchProgram(KORVEL_BINARY);
+    rig.window->Create();
+    rig.window->show();
+    rig.channel = std::make_unique<InstanceChannelServer>();
+    ConnectChannel(*rig.channel, *rig.window);
+    rig.channel->Listen(rig.runtime.path() + "/Korvel.channel");
+    CTabDlgCtrl* tabs = rig.window->TabCtrl();
+    qobject_cast<ComboList*>(tabs->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST))
+        ->SelectString(-1, "ATmega328P");
+    qobject_cast<ComboList*>(tabs->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
+        ->SelectString(-1, "arduino");
+    qobject_cast<ComboList*>(tabs->GetPageItem(PAGE_SETUP, IDC_SECOND_LIST))->setEditText(Port());
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rig.window.reset();
+    CommandWindow::DestroyAll();
+    rig.device.closeWriteChannel();
+    rig.device.waitForFinished();
+    return 0;
+}
