@@ -2,6 +2,7 @@
 #include "app/window_session.h"
 #include "catalogue_fixture.h"
 #include "message_recorder.h"
+#include "running_window.h"
 #include "modal_box_catcher.h"
 #include "platform/command_window.h"
 #include "platform/instance_channel_server.h"
@@ -57,14 +58,12 @@ private:
     // The process id the stub wrote, or 0 while it has not.
     qint64 StubPid() const;
 
-    std::unique_ptr<QTemporaryDir> m_runtime;
     std::unique_ptr<QTemporaryDir> m_programDir;
     std::unique_ptr<QTemporaryDir> m_bin;
-    std::unique_ptr<CMainDlg> m_window;
-    std::unique_ptr<InstanceChannelServer> m_channel;
-    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<RunningWindow> m_running;
+    CMainDlg* m_window = nullptr;
+    MessageRecorder* m_messages = nullptr;
     QByteArray m_savedPath;
-    QByteArray m_savedRuntime;
 };
 
 void CommandWindowTest::terminalShowsWhatATerminalShows_data()
@@ -107,37 +106,27 @@ void CommandWindowTest::terminalShowsWhatATerminalShows()
 
 void CommandWindowTest::init()
 {
-    m_runtime = std::make_unique<QTemporaryDir>();
     m_programDir = std::make_unique<QTemporaryDir>();
     m_bin = std::make_unique<QTemporaryDir>();
     m_savedPath = qgetenv("PATH");
-    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
-    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
     QVERIFY(WriteFile(m_programDir->filePath("avrdude.conf"), kFixtureCatalogue));
 
-    m_window = std::make_unique<CMainDlg>(nullptr, m_programDir->path().toStdString() + "/");
-    m_window->SetSystemCatalogueFiles({});
-    m_window->SetRelaunchProgram(KORVEL_BINARY);
-    m_window->Create();
-    m_window->show();
-    m_channel = std::make_unique<InstanceChannelServer>();
-    ConnectChannel(*m_channel, *m_window);
-    QVERIFY(m_channel->Listen(m_runtime->path() + "/Korvel.channel"));
-    m_messages = std::make_unique<MessageRecorder>(m_window.get());
+    m_running =
+        std::make_unique<RunningWindow>(m_programDir->path(), std::vector<std::string>{});
+    QVERIFY(m_running->Start());
+    m_window = m_running->Window();
+    m_messages = m_running->Messages();
 }
 
 void CommandWindowTest::cleanup()
 {
-    m_messages.reset();
-    m_channel.reset();
-    m_window.reset();
-    CommandWindow::DestroyAll();
+    m_messages = nullptr;
+    m_window = nullptr;
+    m_running.reset();
     qputenv("PATH", m_savedPath);
-    qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
     m_bin.reset();
     m_programDir.reset();
-    m_runtime.reset();
 }
 
 void CommandWindowTest::WriteStub(const QByteArray& body)

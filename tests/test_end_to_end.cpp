@@ -7,6 +7,7 @@
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
 #include "message_recorder.h"
+#include "running_window.h"
 #include "platform/combo_list.h"
 #include "platform/command_window.h"
 #include "platform/dialog_item.h"
@@ -84,12 +85,10 @@ private:
     QString Screen() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_runtime;
     std::unique_ptr<QProcess> m_device;
-    std::unique_ptr<CMainDlg> m_window;
-    std::unique_ptr<InstanceChannelServer> m_channel;
-    std::unique_ptr<MessageRecorder> m_messages;
-    QByteArray m_savedRuntime;
+    std::unique_ptr<RunningWindow> m_running;
+    CMainDlg* m_window = nullptr;
+    MessageRecorder* m_messages = nullptr;
 };
 
 void EndToEndTest::init()
@@ -98,9 +97,6 @@ void EndToEndTest::init()
         QSKIP("avrdude is not installed");
     }
     m_dir = std::make_unique<QTemporaryDir>();
-    m_runtime = std::make_unique<QTemporaryDir>();
-    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
 }
 
 void EndToEndTest::StartDevice(const QStringList& options)
@@ -114,15 +110,10 @@ void EndToEndTest::StartDevice(const QStringList& options)
 
     // The program folder has no avrdude.conf: avrdude's own is read, as for
     // an installed Korvel.
-    m_window = std::make_unique<CMainDlg>(nullptr, m_dir->path().toStdString() + "/");
-    m_window->SetRelaunchProgram(KORVEL_BINARY);
-    m_window->Create();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_channel = std::make_unique<InstanceChannelServer>();
-    ConnectChannel(*m_channel, *m_window);
-    QVERIFY(m_channel->Listen(m_runtime->path() + "/Korvel.channel"));
-    m_messages = std::make_unique<MessageRecorder>(m_window.get());
+    m_running = std::make_unique<RunningWindow>(m_dir->path(), std::nullopt);
+    QVERIFY(m_running->Start());
+    m_window = m_running->Window();
+    m_messages = m_running->Messages();
 
     CTabDlgCtrl* tabs = m_window->TabCtrl();
     auto list = [tabs](int page, int id) {
@@ -135,10 +126,9 @@ void EndToEndTest::StartDevice(const QStringList& options)
 
 void EndToEndTest::cleanup()
 {
-    m_messages.reset();
-    m_channel.reset();
-    m_window.reset();
-    CommandWindow::DestroyAll();
+    m_messages = nullptr;
+    m_window = nullptr;
+    m_running.reset();
     if (m_device) {
         m_device->closeWriteChannel();
         if (!m_device->waitForFinished(5000)) {
@@ -147,8 +137,6 @@ void EndToEndTest::cleanup()
         }
         m_device.reset();
     }
-    qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-    m_runtime.reset();
     m_dir.reset();
 }
 
@@ -159,7 +147,7 @@ void EndToEndTest::Click(int page, int id)
     QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
     QVERIFY(control && control->isVisible());
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
-                      control->mapTo(m_window.get(), control->rect().center()));
+                      control->mapTo(m_window, control->rect().center()));
 }
 
 void EndToEndTest::RunJob(int page, int id, int timeoutMs)

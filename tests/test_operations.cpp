@@ -4,6 +4,7 @@
 #include "app/window_session.h"
 #include "catalogue_fixture.h"
 #include "message_recorder.h"
+#include "running_window.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
 #include "platform/command_window.h"
@@ -65,18 +66,15 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_bin;
-    std::unique_ptr<QTemporaryDir> m_runtime;
-    std::unique_ptr<CMainDlg> m_window;
-    std::unique_ptr<InstanceChannelServer> m_channel;
+    std::unique_ptr<RunningWindow> m_running;
+    CMainDlg* m_window = nullptr;
     QByteArray m_savedPath;
-    QByteArray m_savedRuntime;
 };
 
 void OperationsTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_bin = std::make_unique<QTemporaryDir>();
-    m_runtime = std::make_unique<QTemporaryDir>();
     QVERIFY(WriteFile(m_dir->filePath("avrdude.conf"), kFixtureCatalogue));
     // A stub avrdude that writes what a raw read asks for: the bytes in
     // $STUB_BYTES into the file named by a "<memory>:r:<file>:r" argument.
@@ -86,19 +84,11 @@ void OperationsTest::init()
                       " [ -n \"$STUB_BYTES\" ] && printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"));
     QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
     m_savedPath = qgetenv("PATH");
-    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
-    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
 
-    m_window = std::make_unique<CMainDlg>(nullptr, m_dir->path().toStdString() + "/");
-    m_window->SetSystemCatalogueFiles({});
-    m_window->SetRelaunchProgram(KORVEL_BINARY);
-    m_window->Create();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_channel = std::make_unique<InstanceChannelServer>();
-    ConnectChannel(*m_channel, *m_window);
-    QVERIFY(m_channel->Listen(m_runtime->path() + "/Korvel.channel"));
+    m_running = std::make_unique<RunningWindow>(m_dir->path(), std::vector<std::string>{});
+    QVERIFY(m_running->Start());
+    m_window = m_running->Window();
     auto list = [this](int page, int id) {
         return qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(page, id));
     };
@@ -109,12 +99,9 @@ void OperationsTest::init()
 
 void OperationsTest::cleanup()
 {
-    m_channel.reset();
-    m_window.reset();
-    CommandWindow::DestroyAll();
+    m_window = nullptr;
+    m_running.reset();
     qputenv("PATH", m_savedPath);
-    qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-    m_runtime.reset();
     m_bin.reset();
     m_dir.reset();
 }
@@ -132,7 +119,7 @@ void OperationsTest::Click(int page, int id)
     QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
     QVERIFY(control && control->isVisible());
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
-                      control->mapTo(m_window.get(), control->rect().center()));
+                      control->mapTo(m_window, control->rect().center()));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
@@ -286,7 +273,7 @@ void OperationsTest::fuseRowsWithoutARadioOnlyWarn()
 void OperationsTest::otherHandlesStartNothing()
 {
     CTabDlgCtrl* tabs = m_window->TabCtrl();
-    MessageRecorder messages(m_window.get());
+    MessageRecorder messages(m_window);
     const QList<QObject*> others{tabs,
                                  tabs->GetPage(PAGE_LOCKBITS),
                                  tabs->GetPageItem(PAGE_LOCKBITS, IDC_BITS_EDIT),
@@ -296,7 +283,7 @@ void OperationsTest::otherHandlesStartNothing()
                                  tabs->GetPageItem(PAGE_FUSEBITS, IDC_RADIO_FUSE),
                                  nullptr};
     for (QObject* other : others) {
-        PostMessage(m_window.get(), WM_PAGE_CLICK, WindowHandle(other), 0);
+        PostMessage(m_window, WM_PAGE_CLICK, WindowHandle(other), 0);
     }
     QCoreApplication::processEvents();
     QCOMPARE(messages.Count(WM_PAGE_CLICK), others.size());
@@ -412,7 +399,7 @@ void OperationsTest::completion()
             QVERIFY(WriteFile(m_dir->filePath(names[i]), files[i]));
         }
     }
-    PostMessage(m_window.get(), WM_JOB_DONE, 0, 0);
+    PostMessage(m_window, WM_JOB_DONE, 0, 0);
     QCoreApplication::processEvents();
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(Text(pages[i], IDC_INFO_LABEL), after[i]);
@@ -424,12 +411,12 @@ void OperationsTest::secondNoticeChangesNothing()
 {
     SetText(PAGE_LOCKBITS, IDC_INFO_LABEL, " Trying to read lockbits...");
     QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "\x05"));
-    PostMessage(m_window.get(), WM_JOB_DONE, 0, 0);
+    PostMessage(m_window, WM_JOB_DONE, 0, 0);
     QCoreApplication::processEvents();
     QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("00000101"));
     SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "edited");
     QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "\x06"));
-    PostMessage(m_window.get(), WM_JOB_DONE, 0, 0);
+    PostMessage(m_window, WM_JOB_DONE, 0, 0);
     QCoreApplication::processEvents();
     QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("edited"));
     QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"));

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/main_dlg.h"
+#include "app/window_session.h"
+#include "message_recorder.h"
+#include "platform/command_window.h"
+#include "platform/instance_channel_server.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A main window as a started Korvel has it: its jobs relaunch the real
+// program, and it listens on the single-instance channel of a runtime folder
+// of its own, so that a job's notice comes back to it. The runtime folder is
+// this process's (and its jobs') while the window lives.
+class RunningWindow
+{
+public:
+    // `systemCatalogue`: the avrdude configurations tried when none lies in
+    // `programDir`; nullopt keeps the program's own choice.
+    RunningWindow(const QString& programDir,
+                  std::optional<std::vector<std::string>> systemCatalogue)
+        : m_savedRuntime(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        m_window = std::make_unique<CMainDlg>(nullptr, programDir.toStdString() + "/");
+        if (systemCatalogue) {
+            m_window->SetSystemCatalogueFiles(*systemCatalogue);
+        }
+        m_window->SetRelaunchProgram(KORVEL_BINARY);
+    }
+
+    ~RunningWindow()
+    {
+        m_messages.reset();
+        m_channel.reset();
+        m_window.reset();
+        CommandWindow::DestroyAll();
+        if (m_savedRuntime.isNull()) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+        }
+    }
+
+    RunningWindow(const RunningWindow&) = delete;
+    RunningWindow& operator=(const RunningWindow&) = delete;
+
+    // Opens the window and starts listening; false when either fails.
+    bool Start()
+    {
+        m_window->Create();
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get())) {
+            return false;
+        }
+        m_channel = std::make_unique<InstanceChannelServer>();
+        ConnectChannel(*m_channel, *m_window);
+        m_messages = std::make_unique<MessageRecorder>(m_window.get());
+        return m_channel->Listen(m_runtime.path() + "/Korvel.channel");
+    }
+
+    CMainDlg* Window() const { return m_window.get(); }
+    MessageRecorder* Messages() const { return m_messages.get(); }
+
+private:
+    QTemporaryDir m_runtime;
+    QByteArray m_savedRuntime;
+    std::unique_ptr<CMainDlg> m_window;
+    std::unique_ptr<InstanceChannelServer> m_channel;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
