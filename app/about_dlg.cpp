@@ -14,8 +14,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     const DialogTemplate& dialog = *FindDialogTemplate(IDD_ABOUTBOX);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString::fromUtf8(dialog.caption.data(),
-                                     static_cast<qsizetype>(dialog.caption.size())));
+    setWindowTitle(
+        QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
     setWindowIcon(ProgramIcon());
     setFont(DialogFont());
     const DialogUnits units(font());

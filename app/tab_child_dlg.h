@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointF>
 #include <QPointer>
+#include <QPointF>
 #include <QWidget>
 
 // One page of the tab host, built from a dialog template. A page has no

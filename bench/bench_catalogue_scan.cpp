@@ -60,11 +60,18 @@ void BM_ScanRepeatedFile(benchmark::State& state)
     state.SetComplexityN(static_cast<std::int64_t>(text.size()));
 }
 
-BENCHMARK(BM_ReadAndCountLines)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_ReadAndCountLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadAndScanIntoRecords)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_ReadAndScanIntoRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ScanRepeatedFile)->RangeMultiplier(2)->Range(1, 8)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ScanRepeatedFile)
+    ->RangeMultiplier(2)
+    ->Range(1, 8)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 } // namespace

@@ -127,12 +127,24 @@ void BM_AvrdudeExitToJobDoneHandled(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BareShellStart)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(50)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RunAvrdudeToAvrdudeRunning)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AvrdudeExitToJobDoneHandled)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareShellStart)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RunAvrdudeToAvrdudeRunning)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AvrdudeExitToJobDoneHandled)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

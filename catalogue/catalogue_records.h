@@ -7,7 +7,7 @@
 // programmer list, which owns it.
 struct ProgrammerEntry
 {
-    std::string id;   // also the item's text in the programmer list
+    std::string id; // also the item's text in the programmer list
     std::string desc;
     std::string type;
 };

@@ -32,7 +32,8 @@ void CMainDlg::OnTimer(int id)
     if (ComboList* programmers = PageList(PAGE_SETUP, IDC_MAIN_LIST)) {
         const int selected = programmers->GetCurSel();
         if (selected != CB_ERR) {
-            if (auto* entry = static_cast<const ProgrammerEntry*>(programmers->GetItemData(selected))) {
+            if (auto* entry =
+                    static_cast<const ProgrammerEntry*>(programmers->GetItemData(selected))) {
                 SetLabelText(m_tabCtrl->GetPageItem(PAGE_SETUP, IDC_INFO_LABEL),
                              FromBytes(entry->desc + "\nType: " + entry->type));
             }
@@ -43,8 +44,8 @@ void CMainDlg::OnTimer(int id)
         return;
     }
     const int selected = parts->GetCurSel();
-    const auto* part = selected != CB_ERR ? static_cast<const PartEntry*>(parts->GetItemData(selected))
-                                          : nullptr;
+    const auto* part =
+        selected != CB_ERR ? static_cast<const PartEntry*>(parts->GetItemData(selected)) : nullptr;
     if (part == nullptr) {
         return;
     }

@@ -16,7 +16,18 @@ constexpr std::string_view kProgrammerKeyword = "\nprogrammer";
 constexpr std::string_view kPartKeyword = "\npart";
 
 // The memories of interest, in the order their sizes are read.
-enum Memory { Eeprom, Flash, Lock, Calibration, Fuse, Lfuse, Hfuse, Efuse, kMemoryCount };
+enum Memory
+{
+    Eeprom,
+    Flash,
+    Lock,
+    Calibration,
+    Fuse,
+    Lfuse,
+    Hfuse,
+    Efuse,
+    kMemoryCount
+};
 constexpr std::array<std::string_view, kMemoryCount> kMemoryNames{
     "\"eeprom\"", "\"flash\"", "\"lock\"",  "\"calibration\"",
     "\"fuse\"",   "\"lfuse\"", "\"hfuse\"", "\"efuse\""};

@@ -21,7 +21,9 @@ constexpr const char* kFileFormats[] = {"Intel Hex", "Raw Binary", "Motorola S-r
 
 bool Exists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(path.c_str(), &info) == 0;
 }
 
@@ -45,8 +47,8 @@ void CMainDlg::LoadCatalogue()
 {
     CFile file;
     if (!file.Open(CatalogueFile(), CFile::modeRead)) {
-        MessageBox(this, QStringLiteral("Could not open \"avrdude.conf\""),
-                   QStringLiteral("Error"), MB_ICONERROR | MB_TOPMOST);
+        MessageBox(this, QStringLiteral("Could not open \"avrdude.conf\""), QStringLiteral("Error"),
+                   MB_ICONERROR | MB_TOPMOST);
         return;
     }
     const std::uint64_t length = file.GetLength();

@@ -78,8 +78,8 @@ std::string_view ExtractBetweenView(std::string_view text, std::string_view key,
     return text.substr(start, end - start);
 }
 
-std::string ExtractBetween(std::string_view text, std::string_view key,
-                           std::string_view terminator, std::int32_t* valueStart)
+std::string ExtractBetween(std::string_view text, std::string_view key, std::string_view terminator,
+                           std::int32_t* valueStart)
 {
     return std::string(ExtractBetweenView(text, key, terminator, valueStart));
 }

@@ -8,8 +8,8 @@
 // the next occurrence of `terminator` at or after it, or to the end of `text`.
 // An absent key yields the empty text and leaves *valueStart untouched; a found
 // key stores the index of the first byte after it in *valueStart.
-std::string ExtractBetween(std::string_view text, std::string_view key,
-                           std::string_view terminator, std::int32_t* valueStart = nullptr);
+std::string ExtractBetween(std::string_view text, std::string_view key, std::string_view terminator,
+                           std::int32_t* valueStart = nullptr);
 
 // The same, without copying: a view into `text`.
 std::string_view ExtractBetweenView(std::string_view text, std::string_view key,

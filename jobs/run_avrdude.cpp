@@ -24,8 +24,9 @@ void CMainDlg::RunAvrdude(std::string operationArguments)
     const bool verify =
         IsDlgButtonChecked(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK) == BST_CHECKED;
     const std::string commandLine = ComposeCommandLine(
-        TextOf(PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST)), TextOf(PageList(PAGE_SETUP, IDC_MAIN_LIST)),
-        TextOf(PageList(PAGE_SETUP, IDC_SECOND_LIST)), verify, operationArguments);
+        TextOf(PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST)),
+        TextOf(PageList(PAGE_SETUP, IDC_MAIN_LIST)), TextOf(PageList(PAGE_SETUP, IDC_SECOND_LIST)),
+        verify, operationArguments);
     const std::string script = ComposeBatchScript(commandLine, m_relaunchProgram);
 
     CFile file;

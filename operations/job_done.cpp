@@ -10,8 +10,7 @@ qintptr CMainDlg::OnJobDone(quintptr, qintptr)
     for (const PageOperations* page : {&kLockBitsPage, &kFuseBitsPage, &kCalibrationPage}) {
         const std::string status = ItemText(page->page, IDC_INFO_LABEL);
         if (status == page->pendingRead) {
-            const std::string bits =
-                ReadResultBits(m_filesDir + std::string(page->resultFile));
+            const std::string bits = ReadResultBits(m_filesDir + std::string(page->resultFile));
             if (bits.empty()) {
                 SetItemText(page->page, IDC_INFO_LABEL, page->readFailed);
                 break;

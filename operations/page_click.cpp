@@ -110,15 +110,14 @@ void CMainDlg::SetItemText(int page, int id, std::string_view text)
 
 void CMainDlg::ChooseFile(const char* title, const char* filter, int box)
 {
-    const auto chosen = ChooseFileToOpen(this, QString::fromLatin1(title),
-                                         QString::fromLatin1(filter));
+    const auto chosen =
+        ChooseFileToOpen(this, QString::fromLatin1(title), QString::fromLatin1(filter));
     if (chosen) {
         SetItemText(PAGE_PROGRAMMING, box, ToBytes(*chosen));
     }
 }
 
-void CMainDlg::RunDataFileJob(const char* memory, char operation, int box,
-                              const char* defaultName)
+void CMainDlg::RunDataFileJob(const char* memory, char operation, int box, const char* defaultName)
 {
     std::string file = ItemText(PAGE_PROGRAMMING, box);
     if (file.empty() && defaultName != nullptr) {
@@ -159,8 +158,8 @@ const char* CMainDlg::CheckedFuseMemory()
 
 void CMainDlg::OnChooseFlashFile()
 {
-    ChooseFile("Select a Flash File...",
-               "All Files (*.*)|*.*|Intel Hex Files (*.hex)|*.hex||", IDC_BITS_EDIT);
+    ChooseFile("Select a Flash File...", "All Files (*.*)|*.*|Intel Hex Files (*.hex)|*.hex||",
+               IDC_BITS_EDIT);
 }
 
 void CMainDlg::OnChooseEepromFile()

@@ -22,8 +22,8 @@ inline constexpr PageOperations kFuseBitsPage{PAGE_FUSEBITS, " Trying to read fu
                                               " Trying to write fusebits...",
                                               " Failed to read fusebits", "fuse_bits.raw"};
 inline constexpr PageOperations kCalibrationPage{
-    PAGE_CALIBRATION, " Trying to read calibration bits...",
-    " Trying to write calibration bits...", " Failed to read calibration bits", "cal_bits.raw"};
+    PAGE_CALIBRATION, " Trying to read calibration bits...", " Trying to write calibration bits...",
+    " Failed to read calibration bits", "cal_bits.raw"};
 
 inline constexpr std::string_view kReadComplete = " Read Complete";
 inline constexpr std::string_view kResultsInCommandWindow = " Results in command window";

@@ -5,7 +5,8 @@
 
 // A dialog template as data: positions and sizes in dialog units, controls in
 // template order, which is also their tab order.
-enum class ControlKind {
+enum class ControlKind
+{
     Label,
     GroupBox,
     Icon,
@@ -20,12 +21,12 @@ enum class ControlKind {
 
 namespace ControlStyle {
 inline constexpr unsigned kNone = 0;
-inline constexpr unsigned kSorted = 1u << 0;       // combo box keeps its items sorted
-inline constexpr unsigned kEditable = 1u << 1;     // combo box with an edit field
-inline constexpr unsigned kCentred = 1u << 2;      // edit field with centred text
-inline constexpr unsigned kSunkenEdge = 1u << 3;   // static text with a sunken edge
-inline constexpr unsigned kNoPrefix = 1u << 4;     // '&' stands for itself
-inline constexpr unsigned kNotTabStop = 1u << 5;   // left out of the tab order
+inline constexpr unsigned kSorted = 1u << 0;     // combo box keeps its items sorted
+inline constexpr unsigned kEditable = 1u << 1;   // combo box with an edit field
+inline constexpr unsigned kCentred = 1u << 2;    // edit field with centred text
+inline constexpr unsigned kSunkenEdge = 1u << 3; // static text with a sunken edge
+inline constexpr unsigned kNoPrefix = 1u << 4;   // '&' stands for itself
+inline constexpr unsigned kNotTabStop = 1u << 5; // left out of the tab order
 inline constexpr unsigned kVerticalScroll = 1u << 6;
 inline constexpr unsigned kAutoHScroll = 1u << 7;
 } // namespace ControlStyle

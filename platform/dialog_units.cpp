@@ -20,8 +20,8 @@ DialogUnits::DialogUnits(const QFont& font)
     // The average width of the 52 Latin letters, rounded, is Windows' own
     // measure of a dialog font's character width.
     const QFontMetrics metrics(font);
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_baseWidth = (letters / 26 + 1) / 2;
     m_baseHeight = metrics.height();
 }

@@ -27,7 +27,9 @@ bool CFile::Open(const std::string& fileName, unsigned flags)
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         ::close(fd);
         return false;
@@ -39,7 +41,9 @@ bool CFile::Open(const std::string& fileName, unsigned flags)
 
 std::uint64_t CFile::GetLength() const
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(m_fd, &info) != 0) {
         Fail(errno);
     }

@@ -19,8 +19,7 @@ QStringList NameFiltersFor(const QString& filter)
     return filters;
 }
 
-std::optional<QString> ChooseFileToOpen(QWidget* owner, const QString& title,
-                                        const QString& filter)
+std::optional<QString> ChooseFileToOpen(QWidget* owner, const QString& title, const QString& filter)
 {
     QFileDialog chooser(owner, title);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);

@@ -6,8 +6,8 @@
 
 void ReportFileError(QWidget* owner, const CFileException& error)
 {
-    const QString text = QStringLiteral("A file error occurred on \"%1\":\n%2.")
-                             .arg(QString::fromLocal8Bit(error.FileName()),
-                                  QString::fromLocal8Bit(error.Reason()));
+    const QString text =
+        QStringLiteral("A file error occurred on \"%1\":\n%2.")
+            .arg(QString::fromLocal8Bit(error.FileName()), QString::fromLocal8Bit(error.Reason()));
     MessageBox(owner, text, QStringLiteral("Error"), MB_ICONERROR | MB_TOPMOST);
 }

@@ -10,8 +10,7 @@ void ReportFileError(QWidget* owner, const CFileException& error);
 
 // Runs one message handler. A file error escaping it ends the handling of that
 // message with the general report; the program goes on.
-template <typename Handler>
-void DispatchGuarded(QWidget* owner, Handler&& handler)
+template <typename Handler> void DispatchGuarded(QWidget* owner, Handler&& handler)
 {
     try {
         handler();

@@ -55,8 +55,8 @@ ChannelOutcome SendChannelRequest(const std::string& socketPath, std::string_vie
         if (socket.get() < 0) {
             return ChannelOutcome::NoListener;
         }
-        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address),
-                      sizeof(address)) != 0) {
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) !=
+            0) {
             if (errno == EAGAIN) {
                 SleepMilliseconds(kBusyPauseMs);
                 continue;

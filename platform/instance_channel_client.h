@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-enum class ChannelOutcome {
+enum class ChannelOutcome
+{
     Delivered,  // a running main window took the request
     NoListener, // nobody listens (a stale socket has been removed)
     Busy,       // a window listens but accepts nothing now

@@ -11,7 +11,9 @@ constexpr const char* kSocketName = "/Korvel.channel";
 
 bool IsPrivateFolder(const std::string& folder)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(folder.c_str(), &info) != 0) {
         return false;
     }
@@ -42,7 +44,9 @@ std::optional<std::string> InstanceChannelPath(bool create)
         return std::nullopt;
     }
     if (!create) {
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::lstat(folder.c_str(), &info) != 0) {
             // No folder yet: no window can be listening there.
             return folder + kSocketName;

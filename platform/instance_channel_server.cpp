@@ -9,8 +9,7 @@ InstanceChannelServer::InstanceChannelServer(QObject* parent)
     : QObject(parent), m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this,
-            &InstanceChannelServer::OnNewConnection);
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceChannelServer::OnNewConnection);
 }
 
 InstanceChannelServer::~InstanceChannelServer()

@@ -48,8 +48,7 @@ PtyProcess::~PtyProcess()
     CloseMaster();
 }
 
-bool PtyProcess::Start(const QString& program, const QStringList& arguments, int columns,
-                       int rows)
+bool PtyProcess::Start(const QString& program, const QStringList& arguments, int columns, int rows)
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {

@@ -129,12 +129,13 @@ void BuildControls(QWidget* parent, const DialogTemplate& dialog, const DialogUn
         widget->setGeometry(box);
         SetDlgCtrlID(widget, control.id);
         if (!control.accessibleName.empty()) {
-            widget->setAccessibleName(QString::fromUtf8(
-                control.accessibleName.data(),
-                static_cast<qsizetype>(control.accessibleName.size())));
+            widget->setAccessibleName(
+                QString::fromUtf8(control.accessibleName.data(),
+                                  static_cast<qsizetype>(control.accessibleName.size())));
         }
         if (Has(control, ControlStyle::kNotTabStop)) {
-            widget->setFocusPolicy(static_cast<Qt::FocusPolicy>(widget->focusPolicy() & ~Qt::TabFocus));
+            widget->setFocusPolicy(
+                static_cast<Qt::FocusPolicy>(widget->focusPolicy() & ~Qt::TabFocus));
         }
         if (control.kind == ControlKind::GroupBox) {
             // Drawn behind the controls it frames.

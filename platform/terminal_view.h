@@ -30,7 +30,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum class State { Text, Escape, Csi, Osc, OscEscape };
+    enum class State
+    {
+        Text,
+        Escape,
+        Csi,
+        Osc,
+        OscEscape
+    };
 
     void FeedText(const QByteArray& text);
     void PutText(const QString& text);

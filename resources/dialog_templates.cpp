@@ -87,8 +87,8 @@ constexpr std::array kCalibrationControls{
     ControlTemplate{K::PushButton, 1003, "Program", 39, 55, 50, 14},
     ControlTemplate{K::PushButton, 1004, "Read", 114, 55, 50, 14},
     ControlTemplate{K::GroupBox, -1, "Calibration Bits", 7, 7, 195, 90},
-    ControlTemplate{K::Label, -1, "(MSB) 76543210 (LSB), (MSB) 76543210 (LSB), etc...", 18, 25,
-                    171, 8},
+    ControlTemplate{K::Label, -1, "(MSB) 76543210 (LSB), (MSB) 76543210 (LSB), etc...", 18, 25, 171,
+                    8},
     ControlTemplate{K::Label, 1017, " Ready...", 18, 72, 176, 10, S::kSunkenEdge},
 };
 

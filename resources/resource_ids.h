@@ -26,11 +26,11 @@ inline constexpr int IDC_TABCTRL = 1016;
 
 // Controls of the pages. Ids repeat from page to page; the page index tells
 // them apart.
-inline constexpr int IDC_MAIN_LIST = 1000;      // part list (page 0), programmer list (page 1)
-inline constexpr int IDC_SECOND_LIST = 1001;    // file-format list (page 0), port (page 1)
-inline constexpr int IDC_BITS_EDIT = 1002;      // flash file (page 0), bit text (pages 2 to 4)
-inline constexpr int IDC_BUTTON_1003 = 1003;    // flash "..." (page 0), "Program" (pages 2 to 4)
-inline constexpr int IDC_BUTTON_1004 = 1004;    // flash "Program" (page 0), "Read" (pages 2 to 4)
+inline constexpr int IDC_MAIN_LIST = 1000;   // part list (page 0), programmer list (page 1)
+inline constexpr int IDC_SECOND_LIST = 1001; // file-format list (page 0), port (page 1)
+inline constexpr int IDC_BITS_EDIT = 1002;   // flash file (page 0), bit text (pages 2 to 4)
+inline constexpr int IDC_BUTTON_1003 = 1003; // flash "..." (page 0), "Program" (pages 2 to 4)
+inline constexpr int IDC_BUTTON_1004 = 1004; // flash "Program" (page 0), "Read" (pages 2 to 4)
 inline constexpr int IDC_FLASH_READ = 1005;
 inline constexpr int IDC_FLASH_VERIFY = 1006;
 inline constexpr int IDC_EEPROM_BROWSE = 1007;
@@ -39,7 +39,7 @@ inline constexpr int IDC_EEPROM_READ = 1009;
 inline constexpr int IDC_EEPROM_VERIFY = 1010;
 inline constexpr int IDC_ERASE = 1011;
 inline constexpr int IDC_VERIFY_CHECK = 1013;
-inline constexpr int IDC_INFO_LABEL = 1017;     // description or status label of every page
+inline constexpr int IDC_INFO_LABEL = 1017; // description or status label of every page
 inline constexpr int IDC_RADIO_FUSE = 1018;
 inline constexpr int IDC_RADIO_EFUSE = 1019;
 inline constexpr int IDC_RADIO_HFUSE = 1020;

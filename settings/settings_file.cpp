@@ -34,8 +34,8 @@ void CMainDlg::SaveSettings()
         return;
     }
     const std::string lines = FormatSettings(
-        TextOf(PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST)), TextOf(PageList(PAGE_SETUP, IDC_MAIN_LIST)),
-        TextOf(PageList(PAGE_SETUP, IDC_SECOND_LIST)),
+        TextOf(PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST)),
+        TextOf(PageList(PAGE_SETUP, IDC_MAIN_LIST)), TextOf(PageList(PAGE_SETUP, IDC_SECOND_LIST)),
         TextOf(PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST)),
         IsDlgButtonChecked(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK) == BST_CHECKED
             ? 1

@@ -65,11 +65,12 @@ constexpr std::uint8_t kReadSign = 0x75;
 constexpr std::size_t kMaxBlock = 256;
 constexpr std::size_t kMaxExtParams = 16;
 
-constexpr std::array<std::uint8_t, 3> kSignature{0x1E, 0x95, 0x0F};  // ATmega328P
+constexpr std::array<std::uint8_t, 3> kSignature{0x1E, 0x95, 0x0F}; // ATmega328P
 constexpr std::size_t kFlashSize = 32768;
 constexpr std::size_t kEepromSize = 1024;
 
-struct Options {
+struct Options
+{
     std::string link;
     std::uint8_t lock = 0xFF;
     std::uint8_t lfuse = 0x62;
@@ -81,9 +82,10 @@ struct Options {
 
 [[noreturn]] void usage()
 {
-    std::fputs("usage: avr_device_emulator --link PATH [--lock 0xNN] [--lfuse 0xNN] [--hfuse 0xNN]\n"
-               "                           [--efuse 0xNN] [--calibration 0xNN] [--silent]\n",
-               stderr);
+    std::fputs(
+        "usage: avr_device_emulator --link PATH [--lock 0xNN] [--lfuse 0xNN] [--hfuse 0xNN]\n"
+        "                           [--efuse 0xNN] [--calibration 0xNN] [--silent]\n",
+        stderr);
     std::exit(2);
 }
 
@@ -137,7 +139,8 @@ Options parse_options(int argc, char** argv)
 
 // The target chip behind the bootloader: its memories and what the commands
 // do to them.
-class Device {
+class Device
+{
 public:
     explicit Device(const Options& options)
         : flash_(kFlashSize, 0xFF), eeprom_(kEepromSize, 0xFF), lock_(options.lock),
@@ -185,12 +188,18 @@ private:
     static std::uint8_t parameter(std::uint8_t id)
     {
         switch (id) {
-        case 0x80: return 2;   // hardware version
-        case 0x81: return 1;   // firmware major: 1.18 makes avrdude send the
-        case 0x82: return 18;  // four-byte SET_DEVICE_EXT, as it does for a real board
-        case 0x84: return 50;  // target voltage, in tenths of a volt
-        case 0x85: return 50;  // reference voltage
-        default: return 0;
+        case 0x80:
+            return 2; // hardware version
+        case 0x81:
+            return 1; // firmware major: 1.18 makes avrdude send the
+        case 0x82:
+            return 18; // four-byte SET_DEVICE_EXT, as it does for a real board
+        case 0x84:
+            return 50; // target voltage, in tenths of a volt
+        case 0x85:
+            return 50; // reference voltage
+        default:
+            return 0;
         }
     }
 
@@ -199,16 +208,28 @@ private:
     {
         const std::size_t word = static_cast<std::size_t>(isp[1] << 8 | isp[2]);
         switch (isp[0]) {
-        case 0x30: return (isp[2] & 0x03) < 3 ? kSignature[isp[2] & 0x03] : 0xFF;
-        case 0x38: return calibration_;
-        case 0x50: return (isp[1] & 0x08) != 0 ? efuse_ : lfuse_;
-        case 0x58: return (isp[1] & 0x08) != 0 ? hfuse_ : lock_;
-        case 0x20: return flash_[word * 2 % flash_.size()];
-        case 0x28: return flash_[(word * 2 + 1) % flash_.size()];
-        case 0xA0: return eeprom_[word % eeprom_.size()];
-        case 0xC0: eeprom_[word % eeprom_.size()] = isp[3]; return 0;
-        case 0xAC: program(isp[1], isp[3]); return 0;
-        default: return 0;  // among others the busy poll 0xF0: never busy
+        case 0x30:
+            return (isp[2] & 0x03) < 3 ? kSignature[isp[2] & 0x03] : 0xFF;
+        case 0x38:
+            return calibration_;
+        case 0x50:
+            return (isp[1] & 0x08) != 0 ? efuse_ : lfuse_;
+        case 0x58:
+            return (isp[1] & 0x08) != 0 ? hfuse_ : lock_;
+        case 0x20:
+            return flash_[word * 2 % flash_.size()];
+        case 0x28:
+            return flash_[(word * 2 + 1) % flash_.size()];
+        case 0xA0:
+            return eeprom_[word % eeprom_.size()];
+        case 0xC0:
+            eeprom_[word % eeprom_.size()] = isp[3];
+            return 0;
+        case 0xAC:
+            program(isp[1], isp[3]);
+            return 0;
+        default:
+            return 0; // among others the busy poll 0xF0: never busy
         }
     }
 
@@ -225,7 +246,7 @@ private:
         } else if (what == 0xA8) {
             hfuse_ = value;
         } else if (what == 0xA4) {
-            efuse_ = static_cast<std::uint8_t>(value | 0xF8);  // only bits 2:0 exist
+            efuse_ = static_cast<std::uint8_t>(value | 0xF8); // only bits 2:0 exist
         }
     }
 
@@ -285,13 +306,19 @@ private:
 std::size_t fixed_parameter_count(std::uint8_t command)
 {
     switch (command) {
-    case kGetParameter: return 1;
+    case kGetParameter:
+        return 1;
     case kSetParameter:
-    case kLoadAddress: return 2;
-    case kReadPage: return 3;
-    case kUniversal: return 4;
-    case kSetDevice: return 20;
-    default: return 0;  // also for unknown commands, answered kUnknown when an EOP follows
+    case kLoadAddress:
+        return 2;
+    case kReadPage:
+        return 3;
+    case kUniversal:
+        return 4;
+    case kSetDevice:
+        return 20;
+    default:
+        return 0; // also for unknown commands, answered kUnknown when an EOP follows
     }
 }
 
@@ -306,7 +333,7 @@ std::ptrdiff_t command_length(const Bytes& in)
     if (sized && in.size() < 3)
         return 0;
     if (in[0] == kSetDeviceExt) {
-        parameters = in[1];  // the count includes itself
+        parameters = in[1]; // the count includes itself
         if (parameters == 0 || parameters > kMaxExtParams)
             return -1;
     } else if (sized) {
@@ -361,7 +388,8 @@ void answer_pending(int master, Device& device, Bytes& pending)
     }
 }
 
-struct Terminal {
+struct Terminal
+{
     int master = -1;
     int slave = -1;
     std::string slave_name;
@@ -404,7 +432,9 @@ Terminal open_terminal()
 
 void place_link(const std::string& link, const std::string& target)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (lstat(link.c_str(), &status) == 0) {
         if (!S_ISLNK(status.st_mode)) {
             std::fprintf(stderr, "avr_device_emulator: %s exists and is not a symbolic link\n",
@@ -438,7 +468,9 @@ void request_stop(int)
 // arrives between two waits is not lost. Returns the mask to wait with.
 sigset_t catch_stop_signals()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = request_stop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
@@ -474,7 +506,8 @@ bool serve(int master, Device* device, const sigset_t& waiting)
         // second comes from a run that was cut off; the next run's GET_SYNC
         // must not be taken for the rest of it.
         const timespec quiet{1, 0};
-        const int ready = ppoll(fds.data(), fds.size(), pending.empty() ? nullptr : &quiet, &waiting);
+        const int ready =
+            ppoll(fds.data(), fds.size(), pending.empty() ? nullptr : &quiet, &waiting);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0) {
@@ -504,7 +537,7 @@ bool serve(int master, Device* device, const sigset_t& waiting)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

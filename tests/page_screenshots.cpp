@@ -48,7 +48,8 @@ QRect FrameOf(const QWidget* window)
 
 void Save(const QRect& area, const QString& path)
 {
-    QApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+    QApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .save(path);
     std::printf("%s\n", qPrintable(path));
 }

@@ -35,9 +35,9 @@ TEST(BitsToImmediate, ReadsEachGroupByStrtoulRules)
         {"-", "0x00"},
         {std::string(40, '1'), "0xFF"},
         {std::string(32, '1'), "0xFF"},
-        {"1" + std::string(32, '0'), "0xFF"},  // beyond 32 bits: all ones
-        {"\t101", "0x05"},                     // leading white space inside a group
-        {"1\t1", "0x01"},                      // a tab belongs to the group
+        {"1" + std::string(32, '0'), "0xFF"}, // beyond 32 bits: all ones
+        {"\t101", "0x05"},                    // leading white space inside a group
+        {"1\t1", "0x01"},                     // a tab belongs to the group
         {"-10000000", "0x80"},
     };
     for (const auto& [bits, list] : cases) {

@@ -152,9 +152,10 @@ void CatalogueWindowTest::labelsFollowTheSelection_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("label");
-    QTest::newRow("programmer") << PAGE_SETUP << "zeta" << "Zeta programmer\nType: \"serial\"";
+    QTest::newRow("programmer") << PAGE_SETUP << "zeta"
+                                << "Zeta programmer\nType: \"serial\"";
     QTest::newRow("programmer without description or type") << PAGE_SETUP << "Alpha"
-                                                             << "\nType: ";
+                                                            << "\nType: ";
     QTest::newRow("part") << PAGE_PROGRAMMING << "ATtiny85"
                           << "Flash Size:\t8192\nEEPROM Size:\t512";
     QTest::newRow("part with a hexadecimal size") << PAGE_PROGRAMMING << "ATmega8"

@@ -26,9 +26,9 @@ void ComboListTest::addReturnsTheSortedPlace_data()
     QTest::newRow("sorted, case ignored, equals after equals")
         << true << QStringList{"b", "A", "c", "a", "B"} << QList<int>{0, 0, 2, 1, 3}
         << QStringList{"A", "a", "b", "B", "c"};
-    QTest::newRow("unsorted appends") << false << QStringList{"Intel Hex", "Raw Binary", "A"}
-                                      << QList<int>{0, 1, 2}
-                                      << QStringList{"Intel Hex", "Raw Binary", "A"};
+    QTest::newRow("unsorted appends")
+        << false << QStringList{"Intel Hex", "Raw Binary", "A"} << QList<int>{0, 1, 2}
+        << QStringList{"Intel Hex", "Raw Binary", "A"};
     QTest::newRow("empty text sorts first")
         << true << QStringList{"x", ""} << QList<int>{0, 0} << QStringList{"", "x"};
 }

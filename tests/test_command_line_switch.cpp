@@ -15,12 +15,12 @@ TEST(ArgumentsHaveSwitch, FollowsThePosixRule)
     const PosixCase cases[] = {
         {{"-done"}, true},
         {{}, false},
-        {{"-donex"}, true},          // a substring is enough
+        {{"-donex"}, true}, // a substring is enough
         {{"x-done"}, true},
-        {{"-Done"}, false},          // case-sensitive
+        {{"-Done"}, false},              // case-sensitive
         {{"-done", "flash.hex"}, false}, // a '.' anywhere hides the switch
         {{"-done", "x"}, true},
-        {{"-do", "ne"}, false},      // joined by a blank: "-do ne"
+        {{"-do", "ne"}, false}, // joined by a blank: "-do ne"
         {{"a", "-done"}, true},
     };
     for (const PosixCase& c : cases) {

@@ -2,13 +2,13 @@
 #include "app/window_session.h"
 #include "catalogue_fixture.h"
 #include "message_recorder.h"
-#include "running_window.h"
 #include "modal_box_catcher.h"
 #include "platform/command_window.h"
 #include "platform/instance_channel_server.h"
 #include "platform/pty_process.h"
 #include "platform/terminal_view.h"
 #include "resources/resource_ids.h"
+#include "running_window.h"
 
 #include <QDir>
 #include <QPointer>
@@ -71,20 +71,23 @@ void CommandWindowTest::terminalShowsWhatATerminalShows_data()
     QTest::addColumn<QList<QByteArray>>("feeds");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("title");
-    QTest::newRow("carriage return overwrites")
-        << QList<QByteArray>{"abcdef\rXY"} << "XYcdef" << "";
+    QTest::newRow("carriage return overwrites") << QList<QByteArray>{"abcdef\rXY"} << "XYcdef"
+                                                << "";
     QTest::newRow("progress bar redrawn in place")
         << QList<QByteArray>{"Writing | #   | 25%\r", "Writing | ##  | 50%\r",
                              "Writing | ####| 100%\r\n", "done\r\n"}
-        << "Writing | ####| 100%\ndone\n" << "";
+        << "Writing | ####| 100%\ndone\n"
+        << "";
     QTest::newRow("colours taken out") << QList<QByteArray>{"\x1b[31mred\x1b[0m ok"} << "red ok"
                                        << "";
     QTest::newRow("title sequence split across reads")
         << QList<QByteArray>{"a\x1b]0;Korvel Com", "mand Window\x07", "b"} << "ab"
         << "Korvel Command Window";
     QTest::newRow("backspace and erase to end of line")
-        << QList<QByteArray>{"abc\b\bX", "\r12345\r1\x1b[K"} << "1" << "";
-    QTest::newRow("tab stops") << QList<QByteArray>{"a\tb"} << "a       b" << "";
+        << QList<QByteArray>{"abc\b\bX", "\r12345\r1\x1b[K"} << "1"
+        << "";
+    QTest::newRow("tab stops") << QList<QByteArray>{"a\tb"} << "a       b"
+                               << "";
     QTest::newRow("character split across reads")
         << QList<QByteArray>{"caf\xc3", "\xa9"} << QString::fromUtf8("caf\xc3\xa9") << "";
 }
@@ -112,8 +115,7 @@ void CommandWindowTest::init()
     qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
     QVERIFY(WriteFile(m_programDir->filePath("avrdude.conf"), kFixtureCatalogue));
 
-    m_running =
-        std::make_unique<RunningWindow>(m_programDir->path(), std::vector<std::string>{});
+    m_running = std::make_unique<RunningWindow>(m_programDir->path(), std::vector<std::string>{});
     QVERIFY(m_running->Start());
     m_window = m_running->Window();
     m_messages = m_running->Messages();

@@ -39,21 +39,34 @@ TEST(ScanBlocks, FindDefinitionsAndStopWhereThePartSays)
     const Case cases[] = {
         {"empty file", "", {}, {}},
         {"first line has no line feed before it",
-         "programmer id = \"first\";\nprogrammer id = \"second\";\n", {"second"}, {}},
+         "programmer id = \"first\";\nprogrammer id = \"second\";\n",
+         {"second"},
+         {}},
         {"block without id ends that scan only",
          "\nprogrammer id = \"a\";\nprogrammer desc = \"nothing\";\nprogrammer id = \"c\";\n"
          "part id = \"p1\";\n",
-         {"a"}, {"p1"}},
+         {"a"},
+         {"p1"}},
         {"part without id ends the part scan",
-         "\npart id = \"p1\";\npart desc = \"x\";\npart id = \"p3\";\n", {}, {"p1"}},
+         "\npart id = \"p1\";\npart desc = \"x\";\npart id = \"p3\";\n",
+         {},
+         {"p1"}},
         {"duplicates stay", "\nprogrammer id = \"a\";\nprogrammer id = \"a\";\n", {"a", "a"}, {}},
         {"longer words open blocks too",
-         "\nprogrammers id = \"a\";\npartial id = \"b\";\n", {"a"}, {"b"}},
+         "\nprogrammers id = \"a\";\npartial id = \"b\";\n",
+         {"a"},
+         {"b"}},
         {"raw id without quotes",
-         "\nprogrammer id = bare;\npart id = bare; desc = \"D\";\n", {""}, {""}},
+         "\nprogrammer id = bare;\npart id = bare; desc = \"D\";\n",
+         {""},
+         {""}},
         {"zero byte ends the text",
-         std::string("\nprogrammer id = \"a\";\n\0\nprogrammer id = \"b\";\n", 44), {"a"}, {}},
-        {"carriage returns", "\r\nprogrammer\r\n  id = \"a\";\r\n  type = \"serial\";\r\n", {"a"},
+         std::string("\nprogrammer id = \"a\";\n\0\nprogrammer id = \"b\";\n", 44),
+         {"a"},
+         {}},
+        {"carriage returns",
+         "\r\nprogrammer\r\n  id = \"a\";\r\n  type = \"serial\";\r\n",
+         {"a"},
          {}},
     };
     for (const Case& c : cases) {
@@ -97,10 +110,10 @@ TEST(ScanParts, ReadsSizesAndFlags)
     ASSERT_EQ(parts.size(), 1u);
     const PartEntry& p = parts[0];
     EXPECT_EQ(p.flashSize, 8192);
-    EXPECT_EQ(p.eepromSize, 0);  // not named
-    EXPECT_EQ(p.hasFuse, 0);     // 256: low byte zero
-    EXPECT_EQ(p.hasLfuse, 0);    // tab instead of blank after "size"
-    EXPECT_EQ(p.hasHfuse, 1);    // hexadecimal
+    EXPECT_EQ(p.eepromSize, 0); // not named
+    EXPECT_EQ(p.hasFuse, 0);    // 256: low byte zero
+    EXPECT_EQ(p.hasLfuse, 0);   // tab instead of blank after "size"
+    EXPECT_EQ(p.hasHfuse, 1);   // hexadecimal
     EXPECT_EQ(p.hasLock, 1);
     EXPECT_EQ(p.hasCalibration, 4);
     EXPECT_EQ(p.hasEfuse, 0xFD); // low byte of -3
@@ -120,9 +133,17 @@ TEST(ScanParts, MemoryOrderDoesNotMatterAndFirstNameCounts)
 TEST(ReadSize, FollowsAtoiAndHexadecimal)
 {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {" 32768", 32768}, {"0x8000", 32768}, {"  0XfF ", 255}, {"12abc", 12},
-        {"", 0},           {"abc", 0},        {"-5", -5},       {"+7", 7},
-        {"0x", 0},         {"99999999999", 2147483647},         {"0xFFFFFFFFFF", 2147483647},
+        {" 32768", 32768},
+        {"0x8000", 32768},
+        {"  0XfF ", 255},
+        {"12abc", 12},
+        {"", 0},
+        {"abc", 0},
+        {"-5", -5},
+        {"+7", 7},
+        {"0x", 0},
+        {"99999999999", 2147483647},
+        {"0xFFFFFFFFFF", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, expected] : cases) {

@@ -7,13 +7,13 @@
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
 #include "message_recorder.h"
-#include "running_window.h"
 #include "platform/combo_list.h"
 #include "platform/command_window.h"
 #include "platform/dialog_item.h"
 #include "platform/instance_channel_server.h"
 #include "platform/terminal_view.h"
 #include "resources/resource_ids.h"
+#include "running_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -245,8 +245,7 @@ void EndToEndTest::eepromWriteReadAndErase()
 
 void EndToEndTest::pageReadsFillTheBitText()
 {
-    StartDevice({"--lock", "0xCF", "--lfuse", "0xE2", "--hfuse", "0xD1", "--calibration",
-                 "0x7B"});
+    StartDevice({"--lock", "0xCF", "--lfuse", "0xE2", "--hfuse", "0xD1", "--calibration", "0x7B"});
     RunJob(PAGE_LOCKBITS, IDC_BUTTON_1004);
     QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"));
     QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("11001111"));

@@ -22,7 +22,7 @@ void FileTest::openFlagsKeepTheirMeaning()
     QTemporaryDir dir;
     const std::string path = dir.filePath("Korvel.ini").toStdString();
     CFile file;
-    QVERIFY(!file.Open(path, CFile::modeRead)); // must exist
+    QVERIFY(!file.Open(path, CFile::modeRead));                     // must exist
     QVERIFY(!file.Open(dir.path().toStdString(), CFile::modeRead)); // a folder is no file
 
     std::ofstream(path) << "old and long content";

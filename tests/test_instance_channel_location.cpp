@@ -76,7 +76,9 @@ TEST_F(ChannelLocationTest, FallbackFolderIsPrivateAndOnlyMadeWhenAsked)
     EXPECT_FALSE(fs::exists(Fallback())) << "a start that only talks writes nothing";
 
     EXPECT_EQ(InstanceChannelPath(true), Fallback() + "/Korvel.channel");
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(Fallback().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }

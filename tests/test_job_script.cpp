@@ -35,8 +35,7 @@ TEST(ComposeCommandLine, JoinsTheTenPieces)
          "avrdude -p ATtiny85 -c usbasp -P usb -V -U flash:w:'a b.hex':i"},
         {"AT90S8515 (old)", "stk500v2", "/dev/tty S0", true, "-e",
          "avrdude -p 'AT90S8515 (old)' -c stk500v2 -P '/dev/tty S0'  -e"},
-        {"it's", "p", "x; touch y", true, "-e",
-         "avrdude -p 'it'\\''s' -c p -P 'x; touch y'  -e"},
+        {"it's", "p", "x; touch y", true, "-e", "avrdude -p 'it'\\''s' -c p -P 'x; touch y'  -e"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ComposeCommandLine(c.part, c.programmer, c.port, c.verify, c.arguments),
@@ -119,13 +118,13 @@ protected:
 TEST_F(ScriptRun, HostileValuesReachAvrdudeAsSingleInertArguments)
 {
     const std::string file = "my file $HOME `touch tick` 'q'.hex";
-    const std::string line = ComposeCommandLine(
-        "$(touch dollar)", "`touch backquote`", "x; touch semicolon", false,
-        "-U flash:w:" + QuoteAlways(file) + ":i");
+    const std::string line =
+        ComposeCommandLine("$(touch dollar)", "`touch backquote`", "x; touch semicolon", false,
+                           "-U flash:w:" + QuoteAlways(file) + ":i");
     const auto received = Run(ComposeBatchScript(line, "/bin/true"));
-    const std::vector<std::string> expected{"-p", "$(touch dollar)", "-c", "`touch backquote`",
-                                            "-P", "x; touch semicolon", "-V", "-U",
-                                            "flash:w:" + file + ":i"};
+    const std::vector<std::string> expected{
+        "-p", "$(touch dollar)",       "-c", "`touch backquote`", "-P", "x; touch semicolon", "-V",
+        "-U", "flash:w:" + file + ":i"};
     EXPECT_EQ(received, expected);
     for (const char* trap : {"dollar", "backquote", "semicolon", "tick"}) {
         EXPECT_FALSE(fs::exists(m_dir / trap)) << trap;
@@ -134,8 +133,8 @@ TEST_F(ScriptRun, HostileValuesReachAvrdudeAsSingleInertArguments)
 
 TEST_F(ScriptRun, EmptyValuesStayInTheirPlaces)
 {
-    const auto received = Run(ComposeBatchScript(ComposeCommandLine("", "", "", true, "-e"),
-                                                 "/bin/true"));
+    const auto received =
+        Run(ComposeBatchScript(ComposeCommandLine("", "", "", true, "-e"), "/bin/true"));
     EXPECT_EQ(received, (std::vector<std::string>{"-p", "", "-c", "", "-P", "", "-e"}));
 }
 

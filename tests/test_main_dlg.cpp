@@ -126,12 +126,14 @@ void MainDlgTest::windowMenuOpensFromTheTabRowNotFromAPage()
 {
     QMenu* menu = m_window->WindowMenu();
     QWidget* page = m_window->TabCtrl()->GetPage(PAGE_PROGRAMMING);
-    QContextMenuEvent onPage(QContextMenuEvent::Mouse, QPoint(2, 2), page->mapToGlobal(QPoint(2, 2)));
+    QContextMenuEvent onPage(QContextMenuEvent::Mouse, QPoint(2, 2),
+                             page->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(page, &onPage);
     QVERIFY(!menu->isVisible());
 
     QTabBar* bar = m_window->TabCtrl()->TabBar();
-    QContextMenuEvent onTabs(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+    QContextMenuEvent onTabs(QContextMenuEvent::Mouse, QPoint(2, 2),
+                             bar->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(bar, &onTabs);
     QTRY_VERIFY(menu->isVisible());
     menu->close();
@@ -248,8 +250,8 @@ void MainDlgTest::everyInputHasAName()
     // text; an input without either would be read out as nothing.
     CTabDlgCtrl* tabs = m_window->TabCtrl();
     for (int index = 0; index < tabs->PageCount(); ++index) {
-        for (QWidget* control : tabs->GetPage(index)->findChildren<QWidget*>(
-                 Qt::FindDirectChildrenOnly)) {
+        for (QWidget* control :
+             tabs->GetPage(index)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (control->focusPolicy() == Qt::NoFocus && !qobject_cast<QLabel*>(control)) {
                 continue;
             }
@@ -259,8 +261,9 @@ void MainDlgTest::everyInputHasAName()
             } else if (auto* label = qobject_cast<QLabel*>(control)) {
                 name += label->text();
             }
-            QVERIFY2(!name.trimmed().isEmpty(),
-                     qPrintable(QString("page %1, control %2").arg(index).arg(GetDlgCtrlID(control))));
+            QVERIFY2(
+                !name.trimmed().isEmpty(),
+                qPrintable(QString("page %1, control %2").arg(index).arg(GetDlgCtrlID(control))));
         }
     }
 }

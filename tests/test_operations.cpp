@@ -4,7 +4,6 @@
 #include "app/window_session.h"
 #include "catalogue_fixture.h"
 #include "message_recorder.h"
-#include "running_window.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
 #include "platform/command_window.h"
@@ -12,6 +11,7 @@
 #include "platform/instance_channel_server.h"
 #include "platform/posted_message.h"
 #include "resources/resource_ids.h"
+#include "running_window.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -150,54 +150,73 @@ void OperationsTest::everyRowComposesItsJob_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("button");
-    QTest::addColumn<int>("format");   // file-format list selection
-    QTest::addColumn<QString>("box");  // text of the row's edit box before the click
-    QTest::addColumn<int>("radio");    // fuse radio to check, or 0
+    QTest::addColumn<int>("format");        // file-format list selection
+    QTest::addColumn<QString>("box");       // text of the row's edit box before the click
+    QTest::addColumn<int>("radio");         // fuse radio to check, or 0
     QTest::addColumn<QString>("arguments"); // %1: program directory
     QTest::addColumn<QString>("boxAfter");
     QTest::addColumn<QString>("status");
 
     const int P = PAGE_PROGRAMMING;
-    QTest::newRow("3 flash program, hex") << P << IDC_BUTTON_1004 << 0 << "fw.hex" << 0
-                                          << "-U flash:w:'fw.hex':i" << "fw.hex" << "";
+    QTest::newRow("3 flash program, hex")
+        << P << IDC_BUTTON_1004 << 0 << "fw.hex" << 0 << "-U flash:w:'fw.hex':i"
+        << "fw.hex"
+        << "";
     QTest::newRow("4 flash read, empty box, raw")
         << P << IDC_FLASH_READ << 1 << "" << 0 << "-U flash:r:'Flash_Read.hex':r"
-        << "Flash_Read.hex" << "";
+        << "Flash_Read.hex"
+        << "";
     QTest::newRow("4 flash read, blanks are a name")
-        << P << IDC_FLASH_READ << 2 << "  " << 0 << "-U flash:r:'  ':s" << "  " << "";
+        << P << IDC_FLASH_READ << 2 << "  " << 0 << "-U flash:r:'  ':s"
+        << "  "
+        << "";
     QTest::newRow("5 flash verify, no selection")
         << P << IDC_FLASH_VERIFY << -1 << "a b.hex" << 0 << "-U flash:v:'a b.hex':i"
-        << "a b.hex" << "";
-    QTest::newRow("6 erase") << P << IDC_ERASE << 0 << "" << 0 << "-e" << "" << "";
-    QTest::newRow("7 eeprom program, srec") << P << IDC_EEPROM_PROGRAM << 2 << "e.eep" << 0
-                                            << "-U eeprom:w:'e.eep':s" << "e.eep" << "";
-    QTest::newRow("8 eeprom read, empty box") << P << IDC_EEPROM_READ << 0 << "" << 0
-                                              << "-U eeprom:r:'EEPROM_Read.hex':i"
-                                              << "EEPROM_Read.hex" << "";
-    QTest::newRow("9 eeprom verify, hostile name")
-        << P << IDC_EEPROM_VERIFY << 1 << "x';touch y;'" << 0
-        << "-U eeprom:v:'x'\\'';touch y;'\\''':r" << "x';touch y;'" << "";
-    QTest::newRow("10 lock program") << PAGE_LOCKBITS << IDC_BUTTON_1003 << 0 << "11111111"
-                                     << 0 << "-U lock:w:'0xFF':m" << "11111111"
-                                     << " Trying to write lockbits...";
+        << "a b.hex"
+        << "";
+    QTest::newRow("6 erase") << P << IDC_ERASE << 0 << "" << 0 << "-e"
+                             << ""
+                             << "";
+    QTest::newRow("7 eeprom program, srec")
+        << P << IDC_EEPROM_PROGRAM << 2 << "e.eep" << 0 << "-U eeprom:w:'e.eep':s"
+        << "e.eep"
+        << "";
+    QTest::newRow("8 eeprom read, empty box")
+        << P << IDC_EEPROM_READ << 0 << "" << 0 << "-U eeprom:r:'EEPROM_Read.hex':i"
+        << "EEPROM_Read.hex"
+        << "";
+    QTest::newRow("9 eeprom verify, hostile name") << P << IDC_EEPROM_VERIFY << 1 << "x';touch y;'"
+                                                   << 0 << "-U eeprom:v:'x'\\'';touch y;'\\''':r"
+                                                   << "x';touch y;'"
+                                                   << "";
+    QTest::newRow("10 lock program")
+        << PAGE_LOCKBITS << IDC_BUTTON_1003 << 0 << "11111111" << 0 << "-U lock:w:'0xFF':m"
+        << "11111111"
+        << " Trying to write lockbits...";
     QTest::newRow("11 lock read") << PAGE_LOCKBITS << IDC_BUTTON_1004 << 0 << "x" << 0
-                                  << "-U lock:r:'%1lock_bits.raw':r" << "x"
+                                  << "-U lock:r:'%1lock_bits.raw':r"
+                                  << "x"
                                   << " Trying to read lockbits...";
-    QTest::newRow("12 fuse program, efuse")
-        << PAGE_FUSEBITS << IDC_BUTTON_1003 << 0 << " 1  0101x " << IDC_RADIO_EFUSE
-        << "-U efuse:w:'0x01,0x05':m" << " 1  0101x " << " Trying to write fusebits...";
-    QTest::newRow("13 fuse read, hfuse") << PAGE_FUSEBITS << IDC_BUTTON_1004 << 0 << "" << IDC_RADIO_HFUSE
-                                         << "-U hfuse:r:'%1fuse_bits.raw':r" << ""
+    QTest::newRow("12 fuse program, efuse") << PAGE_FUSEBITS << IDC_BUTTON_1003 << 0 << " 1  0101x "
+                                            << IDC_RADIO_EFUSE << "-U efuse:w:'0x01,0x05':m"
+                                            << " 1  0101x "
+                                            << " Trying to write fusebits...";
+    QTest::newRow("13 fuse read, hfuse") << PAGE_FUSEBITS << IDC_BUTTON_1004 << 0 << ""
+                                         << IDC_RADIO_HFUSE << "-U hfuse:r:'%1fuse_bits.raw':r"
+                                         << ""
                                          << " Trying to read fusebits...";
-    QTest::newRow("13 fuse read, lfuse") << PAGE_FUSEBITS << IDC_BUTTON_1004 << 0 << "" << IDC_RADIO_LFUSE
-                                         << "-U lfuse:r:'%1fuse_bits.raw':r" << ""
+    QTest::newRow("13 fuse read, lfuse") << PAGE_FUSEBITS << IDC_BUTTON_1004 << 0 << ""
+                                         << IDC_RADIO_LFUSE << "-U lfuse:r:'%1fuse_bits.raw':r"
+                                         << ""
                                          << " Trying to read fusebits...";
     QTest::newRow("14 calibration program")
-        << PAGE_CALIBRATION << IDC_BUTTON_1003 << 0 << "" << 0 << "-U calibration:w:'':m" << ""
+        << PAGE_CALIBRATION << IDC_BUTTON_1003 << 0 << "" << 0 << "-U calibration:w:'':m"
+        << ""
         << " Trying to write calibration bits...";
-    QTest::newRow("15 calibration read")
-        << PAGE_CALIBRATION << IDC_BUTTON_1004 << 0 << "1" << 0
-        << "-U calibration:r:'%1cal_bits.raw':r" << "1" << " Trying to read calibration bits...";
+    QTest::newRow("15 calibration read") << PAGE_CALIBRATION << IDC_BUTTON_1004 << 0 << "1" << 0
+                                         << "-U calibration:r:'%1cal_bits.raw':r"
+                                         << "1"
+                                         << " Trying to read calibration bits...";
 }
 
 void OperationsTest::everyRowComposesItsJob()
@@ -301,7 +320,8 @@ void OperationsTest::fileChoosers_data()
     QTest::newRow("flash, OK") << IDC_BUTTON_1003 << IDC_BITS_EDIT << "Select a Flash File..."
                                << "Intel Hex Files (*.hex)" << true;
     QTest::newRow("eeprom, OK") << IDC_EEPROM_BROWSE << IDC_EEPROM_FILE
-                                << "Select an EEPROM File..." << "EEPROM Files (*.eep)" << true;
+                                << "Select an EEPROM File..."
+                                << "EEPROM Files (*.eep)" << true;
     QTest::newRow("flash, cancel") << IDC_BUTTON_1003 << IDC_BITS_EDIT << "Select a Flash File..."
                                    << "Intel Hex Files (*.hex)" << false;
 }
@@ -370,10 +390,10 @@ void OperationsTest::completion_data()
         << QList<QByteArray>{"\x3C", none, QByteArray("\x01\x02\xFF", 3)}
         << QStringList{done, ready, done}
         << QStringList{"00111100", "box", "00000001 00000010 11111111"};
-    QTest::newRow("empty result file") << QStringList{ready, readFuse, ready}
-                                       << QList<QByteArray>{none, QByteArray(""), none}
-                                       << QStringList{ready, " Failed to read fusebits", ready}
-                                       << QStringList{"box", "box", "box"};
+    QTest::newRow("empty result file")
+        << QStringList{ready, readFuse, ready} << QList<QByteArray>{none, QByteArray(""), none}
+        << QStringList{ready, " Failed to read fusebits", ready}
+        << QStringList{"box", "box", "box"};
     QTest::newRow("result of 1025 bytes")
         << QStringList{ready, ready, readCal} << QList<QByteArray>{none, none, QByteArray(1025, 1)}
         << QStringList{ready, ready, " Failed to read calibration bits"}

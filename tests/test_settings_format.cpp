@@ -32,8 +32,8 @@ TEST(ReadSetting, FindsTheValueAfterTheKey)
         {"no ; keeps the carriage return", "Port = /dev/ttyACM0\r\n", kPortKey, "/dev/ttyACM0\r"},
         {"blanks trimmed, tabs kept", "Port =  \t/dev/x \t ;\r\n", kPortKey, "\t/dev/x \t"},
         {"value cut at its first ;", "Port = a;b;\r\n", kPortKey, "a"},
-        {"first occurrence counts, inside a longer word", "XDevice = A;\nDevice = B;\n",
-         kDeviceKey, "A"},
+        {"first occurrence counts, inside a longer word", "XDevice = A;\nDevice = B;\n", kDeviceKey,
+         "A"},
         {"any order", "Verify = 0;\r\nDevice = D;\r\n", kDeviceKey, "D"},
         {"= on the next line does not count", "Device \n= x;\n", kDeviceKey, ""},
     };
@@ -44,7 +44,8 @@ TEST(ReadSetting, FindsTheValueAfterTheKey)
 
 TEST(Settings, RoundTripLosesOnlyOuterBlanksAndWhatFollowsASemicolon)
 {
-    const std::string text = FormatSettings(" ATtiny85 ", "usb;asp", "/dev/tty USB0", "Raw Binary", 0);
+    const std::string text =
+        FormatSettings(" ATtiny85 ", "usb;asp", "/dev/tty USB0", "Raw Binary", 0);
     EXPECT_EQ(ReadSetting(text, kDeviceKey), "ATtiny85");
     EXPECT_EQ(ReadSetting(text, kProgrammerKey), "usb");
     EXPECT_EQ(ReadSetting(text, kPortKey), "/dev/tty USB0");
@@ -55,8 +56,15 @@ TEST(Settings, RoundTripLosesOnlyOuterBlanksAndWhatFollowsASemicolon)
 TEST(LeadingInteger, FollowsAtoi)
 {
     const std::pair<const char*, int> cases[] = {
-        {"1", 1}, {"0", 0}, {"", 0}, {"x", 0}, {" 12abc", 12}, {"-3", -3}, {"+4", 4},
-        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"1", 1},
+        {"0", 0},
+        {"", 0},
+        {"x", 0},
+        {" 12abc", 12},
+        {"-3", -3},
+        {"+4", 4},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(LeadingInteger(text), expected) << '"' << text << '"';

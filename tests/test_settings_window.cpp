@@ -117,8 +117,7 @@ void SettingsWindowTest::savedChoicesComeBack()
     QCOMPARE(List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->currentText(), QString("ATtiny45"));
     QCOMPARE(List(PAGE_SETUP, IDC_MAIN_LIST)->currentText(), QString("zeta"));
     QCOMPARE(List(PAGE_SETUP, IDC_SECOND_LIST)->currentText(), QString("/dev/ttyS2"));
-    QCOMPARE(List(PAGE_PROGRAMMING, IDC_SECOND_LIST)->currentText(),
-             QString("Motorola S-record"));
+    QCOMPARE(List(PAGE_PROGRAMMING, IDC_SECOND_LIST)->currentText(), QString("Motorola S-record"));
     QCOMPARE(Verify(), BST_CHECKED);
     const QByteArray before = SettingsFile();
     Close();
@@ -131,12 +130,15 @@ void SettingsWindowTest::settingsFilesAsFound_data()
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("port");
     QTest::addColumn<int>("verify");
-    QTest::newRow("empty file") << QByteArray() << "" << "" << 0;
-    QTest::newRow("verify only") << QByteArray("Verify = 1;\n") << "" << "" << 1;
-    QTest::newRow("no blank before =")
-        << QByteArray("Device= ATtiny85;\nVerify = 1;\n") << "" << "" << 1;
+    QTest::newRow("empty file") << QByteArray() << ""
+                                << "" << 0;
+    QTest::newRow("verify only") << QByteArray("Verify = 1;\n") << ""
+                                 << "" << 1;
+    QTest::newRow("no blank before =") << QByteArray("Device= ATtiny85;\nVerify = 1;\n") << ""
+                                       << "" << 1;
     QTest::newRow("other letter case selects")
-        << QByteArray("Device = attiny8;\nVerify = 1;\n") << "ATtiny85" << "" << 1;
+        << QByteArray("Device = attiny8;\nVerify = 1;\n") << "ATtiny85"
+        << "" << 1;
     QTest::newRow("line feeds only")
         << QByteArray("Device = ATmega8;\nPort = /dev/ttyACM0;\nVerify = 0;\n") << "ATmega8"
         << "/dev/ttyACM0" << 0;
@@ -144,12 +146,16 @@ void SettingsWindowTest::settingsFilesAsFound_data()
         << QByteArray("Device = ATmega8\r\nPort = /dev/ttyACM0\r\nVerify = 1\r\n") << ""
         << "/dev/ttyACM0\r" << 1;
     QTest::newRow("key inside a longer word first")
-        << QByteArray("XDevice = ATmega8;\r\nDevice = ATtiny85;\r\n") << "ATmega8" << "" << 0;
+        << QByteArray("XDevice = ATmega8;\r\nDevice = ATtiny85;\r\n") << "ATmega8"
+        << "" << 0;
     QTest::newRow("zero byte ends the text")
-        << QByteArray("Verify = 1;\n\0Device = ATmega8;\n", 32) << "" << "" << 1;
-    QTest::newRow("a megabyte of junk") << QByteArray(1 << 20, '=') << "" << "" << 0;
+        << QByteArray("Verify = 1;\n\0Device = ATmega8;\n", 32) << ""
+        << "" << 1;
+    QTest::newRow("a megabyte of junk") << QByteArray(1 << 20, '=') << ""
+                                        << "" << 0;
     QTest::newRow("gone part, longer one selected")
-        << QByteArray("Device = ATtiny4;\r\nVerify = 1;\r\n") << "ATtiny45" << "" << 1;
+        << QByteArray("Device = ATtiny4;\r\nVerify = 1;\r\n") << "ATtiny45"
+        << "" << 1;
 }
 
 void SettingsWindowTest::settingsFilesAsFound()

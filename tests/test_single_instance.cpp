@@ -1,5 +1,5 @@
-#include "app/window_session.h"
 #include "app/main_dlg.h"
+#include "app/window_session.h"
 #include "message_recorder.h"
 #include "platform/instance_channel_protocol.h"
 #include "platform/instance_channel_server.h"

@@ -152,8 +152,10 @@ void TabHostTest::clickThroughLabelOrGroupBoxPostsThePage()
     }
     QVERIFY(group);
     // Inside the group box, right of its controls.
-    const QPoint inGroup = group->mapTo(m_window.get(), QPoint(group->width() - 4, group->height() / 2));
-    const QPoint onBackground = page->mapTo(m_window.get(), QPoint(page->width() - 3, page->height() - 3));
+    const QPoint inGroup =
+        group->mapTo(m_window.get(), QPoint(group->width() - 4, group->height() / 2));
+    const QPoint onBackground =
+        page->mapTo(m_window.get(), QPoint(page->width() - 3, page->height() - 3));
 
     for (const QPoint& at : {CentreIn(label), inGroup, onBackground}) {
         m_messages->Clear();

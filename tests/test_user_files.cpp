@@ -31,8 +31,7 @@ TEST(FilesDirFor, BesideTheProgramWhenWritableElseTheUsersDataFolder)
         EXPECT_EQ(FilesDirFor("/opt/korvel/", c.writable, c.xdgDataHome, c.home), c.expected)
             << c.writable << ' ' << (c.xdgDataHome ? c.xdgDataHome : "null");
     }
-    EXPECT_EQ(FilesDirFor("/usr/local/bin/", true, nullptr, "/root"),
-              "/root/.local/share/korvel/");
+    EXPECT_EQ(FilesDirFor("/usr/local/bin/", true, nullptr, "/root"), "/root/.local/share/korvel/");
 }
 
 TEST(PresentSerialPorts, ListsUsbSerialDevicesSorted)
