@@ -3,11 +3,13 @@
 #include "app/about_dlg.h"
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
+#include "platform/combo_list.h"
 #include "platform/dialog_item.h"
 #include "platform/dialog_units.h"
 #include "platform/file_error_report.h"
 #include "platform/posted_message.h"
 #include "platform/template_builder.h"
+#include "platform/text_bytes.h"
 #include "platform/user_files.h"
 #include "resources/dialog_templates.h"
 #include "resources/program_icon.h"
@@ -16,6 +18,8 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -202,6 +206,37 @@ void CMainDlg::done(int result)
         OnDestroy();
     }
     QDialog::done(result);
+}
+
+// The window text of a page's control: a list's shown text, an edit field's
+// or a label's text.
+std::string CMainDlg::ItemText(int page, int id) const
+{
+    const QWidget* control = m_tabCtrl->GetPageItem(page, id);
+    if (const auto* list = qobject_cast<const ComboList*>(control)) {
+        return ToBytes(list->currentText());
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return ToBytes(edit->text());
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return ToBytes(label->text());
+    }
+    return {};
+}
+
+void CMainDlg::SetItemText(int page, int id, std::string_view text)
+{
+    QWidget* control = m_tabCtrl->GetPageItem(page, id);
+    if (auto* list = qobject_cast<ComboList*>(control)) {
+        // A list with an edit field shows the text whether or not it is one
+        // of its items.
+        list->setEditText(FromBytes(text));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(FromBytes(text));
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(FromBytes(text));
+    }
 }
 
 void CMainDlg::OnDestroy()

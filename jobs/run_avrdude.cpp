@@ -3,30 +3,18 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "jobs/job_script.h"
-#include "platform/combo_list.h"
 #include "platform/dialog_item.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
-#include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
-
-namespace {
-
-std::string TextOf(const ComboList* list)
-{
-    return list != nullptr ? ToBytes(list->currentText()) : std::string();
-}
-
-} // namespace
 
 void CMainDlg::RunAvrdude(std::string operationArguments)
 {
     const bool verify =
         IsDlgButtonChecked(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK) == BST_CHECKED;
     const std::string commandLine = ComposeCommandLine(
-        TextOf(PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST)),
-        TextOf(PageList(PAGE_SETUP, IDC_MAIN_LIST)), TextOf(PageList(PAGE_SETUP, IDC_SECOND_LIST)),
-        verify, operationArguments);
+        ItemText(PAGE_PROGRAMMING, IDC_MAIN_LIST), ItemText(PAGE_SETUP, IDC_MAIN_LIST),
+        ItemText(PAGE_SETUP, IDC_SECOND_LIST), verify, operationArguments);
     const std::string script = ComposeBatchScript(commandLine, m_relaunchProgram);
 
     CFile file;

@@ -13,8 +13,6 @@
 #include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
 
-#include <QLabel>
-#include <QLineEdit>
 
 #include <cstdio>
 #include <optional>
@@ -84,28 +82,6 @@ std::string CMainDlg::GetFormatLetter() const
 {
     const ComboList* formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
     return FormatLetter(formats != nullptr ? formats->GetCurSel() : CB_ERR);
-}
-
-std::string CMainDlg::ItemText(int page, int id) const
-{
-    const QWidget* control = m_tabCtrl->GetPageItem(page, id);
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
-        return ToBytes(edit->text());
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        return ToBytes(label->text());
-    }
-    return {};
-}
-
-void CMainDlg::SetItemText(int page, int id, std::string_view text)
-{
-    QWidget* control = m_tabCtrl->GetPageItem(page, id);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(FromBytes(text));
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(FromBytes(text));
-    }
 }
 
 void CMainDlg::ChooseFile(const char* title, const char* filter, int box)

@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kSettingsFile = "Korvel.ini";
 
-std::string TextOf(const ComboList* list)
-{
-    return list != nullptr ? ToBytes(list->currentText()) : std::string();
-}
-
 void SelectByPrefix(ComboList* list, const std::string& value)
 {
     if (list != nullptr) {
@@ -34,9 +29,8 @@ void CMainDlg::SaveSettings()
         return;
     }
     const std::string lines = FormatSettings(
-        TextOf(PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST)),
-        TextOf(PageList(PAGE_SETUP, IDC_MAIN_LIST)), TextOf(PageList(PAGE_SETUP, IDC_SECOND_LIST)),
-        TextOf(PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST)),
+        ItemText(PAGE_PROGRAMMING, IDC_MAIN_LIST), ItemText(PAGE_SETUP, IDC_MAIN_LIST),
+        ItemText(PAGE_SETUP, IDC_SECOND_LIST), ItemText(PAGE_PROGRAMMING, IDC_SECOND_LIST),
         IsDlgButtonChecked(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK) == BST_CHECKED
             ? 1
             : 0);
@@ -64,9 +58,7 @@ void CMainDlg::LoadSettings()
 
     SelectByPrefix(PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST), ReadSetting(text, kDeviceKey));
     SelectByPrefix(PageList(PAGE_SETUP, IDC_MAIN_LIST), ReadSetting(text, kProgrammerKey));
-    if (ComboList* port = PageList(PAGE_SETUP, IDC_SECOND_LIST)) {
-        port->setEditText(FromBytes(ReadSetting(text, kPortKey)));
-    }
+    SetItemText(PAGE_SETUP, IDC_SECOND_LIST, ReadSetting(text, kPortKey));
     SelectByPrefix(PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST), ReadSetting(text, kFileFormatKey));
     // Only 0 and 1 are ever written; any other number ticks the box too.
     const int verify = LeadingInteger(ReadSetting(text, kVerifyKey));
