@@ -59,17 +59,6 @@ std::string_view Quoted(std::string_view text)
     return ExtractBetweenView(text, "\"", "\"");
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
 // The parent named on the block's opening line, or the empty text.
 std::string ParentOf(std::string_view block)
 {
@@ -226,9 +215,8 @@ std::int32_t ReadSize(std::string_view value)
     while (i < value.size() && std::isspace(static_cast<unsigned char>(value[i]))) {
         ++i;
     }
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
     if (value.substr(i, 2) == "0x" || value.substr(i, 2) == "0X") {
+        constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
         std::int64_t number = 0;
         for (i += 2; i < value.size() && std::isxdigit(static_cast<unsigned char>(value[i])); ++i) {
             const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(value[i])));
@@ -236,17 +224,7 @@ std::int32_t ReadSize(std::string_view value)
         }
         return static_cast<std::int32_t>(number);
     }
-    bool negative = false;
-    if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
-        negative = value[i] == '-';
-        ++i;
-    }
-    std::int64_t number = 0;
-    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) {
-        number = std::min(number * 10 + (value[i] - '0'), kMax + 1);
-    }
-    number = negative ? -number : number;
-    return static_cast<std::int32_t>(std::clamp(number, kMin, kMax));
+    return LeadingInteger(value);
 }
 
 std::vector<ProgrammerEntry> ScanProgrammers(std::string_view fileText)

@@ -2,8 +2,11 @@
 
 #include "platform/program_path.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -82,6 +85,37 @@ std::string ExtractBetween(std::string_view text, std::string_view key, std::str
                            std::int32_t* valueStart)
 {
     return std::string(ExtractBetweenView(text, key, terminator, valueStart));
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+int LeadingInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    long long number = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        number = std::min(number * 10 + (text[i] - '0'), kLimit);
+    }
+    number = negative ? -number : std::min(number, kLimit - 1);
+    return static_cast<int>(number);
 }
 
 std::string DirectoryOf(std::string_view path)

@@ -16,6 +16,13 @@ std::string_view ExtractBetweenView(std::string_view text, std::string_view key,
                                     std::string_view terminator,
                                     std::int32_t* valueStart = nullptr);
 
+// `text` without blanks (the space character only) at its end and start.
+std::string_view TrimBlanks(std::string_view text);
+
+// The leading decimal integer of a text by the atoi rule: white space, an
+// optional sign, digits; 0 without digits, clamped to the int range.
+int LeadingInteger(std::string_view text);
+
 // The folder of `path` with its trailing '/', or the empty text when the path
 // holds no '/'.
 std::string DirectoryOf(std::string_view path);

@@ -19,6 +19,3 @@ std::string FormatSettings(std::string_view part, std::string_view programmer,
 // key first occurs, up to ";" or the line's end, without blanks at either
 // end. Empty when the key or the "=" is missing.
 std::string ReadSetting(std::string_view settings, std::string_view key);
-
-// The leading decimal integer of a text, by the atoi rule; 0 without digits.
-int LeadingInteger(std::string_view text);

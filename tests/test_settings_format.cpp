@@ -1,3 +1,4 @@
+#include "catalogue/text_helpers.h"
 #include "settings/settings_format.h"
 
 #include <gtest/gtest.h>
