@@ -3,6 +3,7 @@
 #include "platform/dialog_item.h"
 #include "platform/dialog_units.h"
 #include "platform/template_builder.h"
+#include "platform/text_bytes.h"
 #include "resources/dialog_templates.h"
 #include "resources/program_icon.h"
 #include "resources/resource_ids.h"
@@ -14,8 +15,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     const DialogTemplate& dialog = *FindDialogTemplate(IDD_ABOUTBOX);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(
-        QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
+    setWindowTitle(FromUtf8(dialog.caption));
     setWindowIcon(ProgramIcon());
     setFont(DialogFont());
     const DialogUnits units(font());

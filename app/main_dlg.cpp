@@ -42,11 +42,6 @@ constexpr PageDefinition kPages[] = {
     {"Calibration", IDD_PAGE_CALIBRATION},
 };
 
-QString FromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 CMainDlg::CMainDlg(QWidget* parent, std::string programDir)
@@ -88,7 +83,7 @@ void CMainDlg::CreateFromTemplate()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(FromView(dialog.caption));
+    setWindowTitle(FromUtf8(dialog.caption));
     setFont(DialogFont());
     const DialogUnits units(font());
     setFixedSize(units.ToPixelsX(dialog.width), units.ToPixelsY(dialog.height));

@@ -173,9 +173,7 @@ void PtyProcess::OnProcessFinished()
 {
     // Anything the script left running in its group goes with it.
     if (m_group > 0 && ::kill(-static_cast<pid_t>(m_group), 0) == 0) {
-        ::kill(-static_cast<pid_t>(m_group), SIGHUP);
-        ::kill(-static_cast<pid_t>(m_group), SIGCONT);
-        m_killTimer.start(kGraceMs);
+        EndGroup();
     } else {
         m_group = 0;
     }

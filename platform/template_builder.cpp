@@ -4,6 +4,7 @@
 #include "platform/dialog_item.h"
 #include "platform/dialog_units.h"
 #include "platform/group_frame.h"
+#include "platform/text_bytes.h"
 
 #include <QCheckBox>
 #include <QIcon>
@@ -14,11 +15,6 @@
 
 namespace {
 
-QString TextOf(const ControlTemplate& control)
-{
-    return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
-}
-
 bool Has(const ControlTemplate& control, unsigned style)
 {
     return (control.style & style) != 0;
@@ -26,7 +22,7 @@ bool Has(const ControlTemplate& control, unsigned style)
 
 QWidget* MakeLabel(const ControlTemplate& control, QWidget* parent)
 {
-    auto* label = new QLabel(TextOf(control), parent);
+    auto* label = new QLabel(FromUtf8(control.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Left-aligned static text wraps at word boundaries.
@@ -42,7 +38,7 @@ QWidget* MakeLabel(const ControlTemplate& control, QWidget* parent)
 
 QWidget* MakeGroupBox(const ControlTemplate& control, QWidget* parent)
 {
-    return new GroupFrame(TextOf(control), parent);
+    return new GroupFrame(FromUtf8(control.text), parent);
 }
 
 QWidget* MakeIcon(const ControlTemplate&, QWidget* parent, const QIcon& icon, const QRect& box)
@@ -56,7 +52,7 @@ QWidget* MakeIcon(const ControlTemplate&, QWidget* parent, const QIcon& icon, co
 
 QWidget* MakePushButton(const ControlTemplate& control, QWidget* parent, bool isDefault)
 {
-    auto* button = new QPushButton(TextOf(control), parent);
+    auto* button = new QPushButton(FromUtf8(control.text), parent);
     // Only a mouse click may reach the dispatcher; Enter on a focused button
     // must not press it.
     button->setAutoDefault(isDefault);
@@ -100,9 +96,9 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const QIco
     case ControlKind::DefaultPushButton:
         return MakePushButton(control, parent, true);
     case ControlKind::CheckBox:
-        return new QCheckBox(TextOf(control), parent);
+        return new QCheckBox(FromUtf8(control.text), parent);
     case ControlKind::RadioButton:
-        return new QRadioButton(TextOf(control), parent);
+        return new QRadioButton(FromUtf8(control.text), parent);
     case ControlKind::ComboBox:
         return MakeComboBox(control, parent);
     case ControlKind::EditField:
@@ -129,9 +125,7 @@ void BuildControls(QWidget* parent, const DialogTemplate& dialog, const DialogUn
         widget->setGeometry(box);
         SetDlgCtrlID(widget, control.id);
         if (!control.accessibleName.empty()) {
-            widget->setAccessibleName(
-                QString::fromUtf8(control.accessibleName.data(),
-                                  static_cast<qsizetype>(control.accessibleName.size())));
+            widget->setAccessibleName(FromUtf8(control.accessibleName));
         }
         if (Has(control, ControlStyle::kNotTabStop)) {
             widget->setFocusPolicy(

@@ -9,3 +9,8 @@ std::string ToBytes(const QString& text)
 {
     return text.toLocal8Bit().toStdString();
 }
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
