@@ -66,7 +66,6 @@ public:
     // empty. Asks avrdude once per run, in the background, on first use; an
     // answer not yet in counts as a current avrdude.
     std::string SafemodeSwitch();
-    AvrdudeProbe& Probe() { return m_avrdudeProbe; }
 
     // The program that the job script starts with "-done" when the job ends.
     void SetRelaunchProgram(std::string path) { m_relaunchProgram = std::move(path); }

@@ -30,7 +30,6 @@ public:
     int SetItemData(int index, void* data);
     void* GetItemData(int index) const;
 
-    bool IsSorted() const { return m_sorted; }
     void SetCapacity(int capacity) { m_capacity = capacity; }
 
 private:

@@ -26,11 +26,6 @@ DialogUnits::DialogUnits(const QFont& font)
     m_baseHeight = metrics.height();
 }
 
-DialogUnits::DialogUnits(int baseWidth, int baseHeight)
-    : m_baseWidth(baseWidth), m_baseHeight(baseHeight)
-{
-}
-
 int DialogUnits::ToPixelsX(int units) const
 {
     return MulDiv(units, m_baseWidth, 4);

@@ -12,7 +12,6 @@ public:
     static constexpr unsigned modeRead = 0x0000;       // read-only; the file must exist
     static constexpr unsigned modeWrite = 0x0001;      // write-only
     static constexpr unsigned modeCreate = 0x1000;     // create, or empty an existing file
-    static constexpr unsigned shareExclusive = 0x0010; // accepted; files are not locked here
 
     CFile() = default;
     ~CFile();
@@ -26,9 +25,6 @@ public:
     void Write(std::string_view bytes);
     // Closes the file, ignoring any error.
     void Abort();
-
-    bool IsOpen() const { return m_fd >= 0; }
-    const std::string& FileName() const { return m_fileName; }
 
 private:
     [[noreturn]] void Fail(int error) const;

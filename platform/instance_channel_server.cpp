@@ -32,11 +32,6 @@ bool InstanceChannelServer::Listen(const QString& socketPath)
     return m_server->listen(socketPath);
 }
 
-bool InstanceChannelServer::IsListening() const
-{
-    return m_server->isListening();
-}
-
 void InstanceChannelServer::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {

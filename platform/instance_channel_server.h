@@ -19,7 +19,6 @@ public:
 
     // Listens at `socketPath`, taking over a socket file that nobody serves.
     bool Listen(const QString& socketPath);
-    bool IsListening() const;
 
 signals:
     void jobDoneRequested();
