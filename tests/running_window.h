@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/main_dlg.h"
+#include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
 #include "message_recorder.h"
 #include "platform/command_window.h"
 #include "platform/instance_channel_server.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +70,41 @@ public:
     }
 
     CMainDlg* Window() const { return m_window.get(); }
+
+    // As a user does it: shows the page, then clicks the control through the
+    // window, so that Qt picks the receiver as it would for a real click.
+    void Click(int page, int id)
+    {
+        m_window->TabCtrl()->TabBar()->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
+        QVERIFY(control && control->isVisible());
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                          control->mapTo(m_window.get(), control->rect().center()));
+    }
+
+    // The text of a page's edit field or label ("<none>" for other controls).
+    QString Text(int page, int id) const
+    {
+        QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            return edit->text();
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            return label->text();
+        }
+        return QStringLiteral("<none>");
+    }
+
+    void SetText(int page, int id, const QString& text)
+    {
+        QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(text);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(text);
+        }
+    }
     MessageRecorder* Messages() const { return m_messages.get(); }
 
 private:

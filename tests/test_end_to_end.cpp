@@ -77,11 +77,8 @@ private slots:
 
 private:
     void StartDevice(const QStringList& options);
-    void Click(int page, int id);
     // Clicks and waits for the job's notice to have been handled.
     void RunJob(int page, int id, int timeoutMs = kJobTimeoutMs);
-    void SetText(int page, int id, const QString& text);
-    QString Text(int page, int id) const;
     QString Screen() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -140,36 +137,12 @@ void EndToEndTest::cleanup()
     m_dir.reset();
 }
 
-void EndToEndTest::Click(int page, int id)
-{
-    m_window->TabCtrl()->TabBar()->setCurrentIndex(page);
-    QCoreApplication::processEvents();
-    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
-    QVERIFY(control && control->isVisible());
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
-                      control->mapTo(m_window, control->rect().center()));
-}
-
 void EndToEndTest::RunJob(int page, int id, int timeoutMs)
 {
     const int before = m_messages->Count(WM_JOB_DONE);
-    Click(page, id);
+    m_running->Click(page, id);
     QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, timeoutMs);
     QCoreApplication::processEvents();
-}
-
-void EndToEndTest::SetText(int page, int id, const QString& text)
-{
-    qobject_cast<QLineEdit*>(m_window->TabCtrl()->GetPageItem(page, id))->setText(text);
-}
-
-QString EndToEndTest::Text(int page, int id) const
-{
-    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        return edit->text();
-    }
-    return qobject_cast<QLabel*>(control)->text();
 }
 
 QString EndToEndTest::Screen() const
@@ -201,19 +174,19 @@ void EndToEndTest::flashInEveryFormat()
     qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
         ->SetCurSel(format);
 
-    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, file);
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, file);
     RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004); // Program, verify box ticked
     QVERIFY2(Screen().contains("700 bytes of flash verified"), qPrintable(Screen()));
 
     const QString back = m_dir->filePath("back." + objcopyFormat);
-    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, back);
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, back);
     RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
     const QString backRaw = m_dir->filePath("back.bin.out");
     QVERIFY(objcopyFormat == "binary" ? QFile::copy(back, backRaw)
                                       : Convert(back, objcopyFormat, backRaw, "binary"));
     QCOMPARE(Read(backRaw).left(firmware.size()), firmware);
 
-    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, file);
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, file);
     RunJob(PAGE_PROGRAMMING, IDC_FLASH_VERIFY);
     QVERIFY2(Screen().contains("700 bytes of flash verified"), qPrintable(Screen()));
     QVERIFY(!Screen().contains("mismatch"));
@@ -226,11 +199,11 @@ void EndToEndTest::eepromWriteReadAndErase()
         ->SetCurSel(1); // raw binary
     const QByteArray data = Firmware(100);
     QVERIFY(Write(m_dir->filePath("data.eep"), data));
-    SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("data.eep"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("data.eep"));
     RunJob(PAGE_PROGRAMMING, IDC_EEPROM_PROGRAM);
     QVERIFY2(Screen().contains("100 bytes of eeprom verified"), qPrintable(Screen()));
 
-    SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("back.eep"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("back.eep"));
     RunJob(PAGE_PROGRAMMING, IDC_EEPROM_READ);
     QCOMPARE(Read(m_dir->filePath("back.eep")).left(data.size()), data);
 
@@ -247,40 +220,40 @@ void EndToEndTest::pageReadsFillTheBitText()
 {
     StartDevice({"--lock", "0xCF", "--lfuse", "0xE2", "--hfuse", "0xD1", "--calibration", "0x7B"});
     RunJob(PAGE_LOCKBITS, IDC_BUTTON_1004);
-    QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"));
-    QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("11001111"));
+    QCOMPARE(m_running->Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"));
+    QCOMPARE(m_running->Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("11001111"));
 
     CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_HFUSE, BST_CHECKED);
     RunJob(PAGE_FUSEBITS, IDC_BUTTON_1004);
-    QCOMPARE(Text(PAGE_FUSEBITS, IDC_INFO_LABEL), QString(" Read Complete"));
-    QCOMPARE(Text(PAGE_FUSEBITS, IDC_BITS_EDIT), QString("11010001"));
+    QCOMPARE(m_running->Text(PAGE_FUSEBITS, IDC_INFO_LABEL), QString(" Read Complete"));
+    QCOMPARE(m_running->Text(PAGE_FUSEBITS, IDC_BITS_EDIT), QString("11010001"));
 
     RunJob(PAGE_CALIBRATION, IDC_BUTTON_1004);
-    QCOMPARE(Text(PAGE_CALIBRATION, IDC_INFO_LABEL), QString(" Read Complete"));
-    QCOMPARE(Text(PAGE_CALIBRATION, IDC_BITS_EDIT), QString("01111011"));
+    QCOMPARE(m_running->Text(PAGE_CALIBRATION, IDC_INFO_LABEL), QString(" Read Complete"));
+    QCOMPARE(m_running->Text(PAGE_CALIBRATION, IDC_BITS_EDIT), QString("01111011"));
 }
 
 void EndToEndTest::fuseWriteThenRead()
 {
     StartDevice({});
     CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_LFUSE, BST_CHECKED);
-    SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "11100010");
+    m_running->SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "11100010");
     RunJob(PAGE_FUSEBITS, IDC_BUTTON_1003);
-    QCOMPARE(Text(PAGE_FUSEBITS, IDC_INFO_LABEL), QString(" Results in command window"));
+    QCOMPARE(m_running->Text(PAGE_FUSEBITS, IDC_INFO_LABEL), QString(" Results in command window"));
     QVERIFY2(Screen().contains("1 byte of lfuse verified"), qPrintable(Screen()));
     // avrdude 7 has no safemode, and refuses or complains of its switch.
     QVERIFY(!Read(m_dir->filePath("tmp.sh")).contains(" -u "));
 
-    SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "");
+    m_running->SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "");
     RunJob(PAGE_FUSEBITS, IDC_BUTTON_1004);
-    QCOMPARE(Text(PAGE_FUSEBITS, IDC_BITS_EDIT), QString("11100010"));
+    QCOMPARE(m_running->Text(PAGE_FUSEBITS, IDC_BITS_EDIT), QString("11100010"));
 }
 
 void EndToEndTest::silentDeviceEndsInAFailedRead()
 {
     StartDevice({"--silent"});
     RunJob(PAGE_LOCKBITS, IDC_BUTTON_1004, kSilentDeviceTimeoutMs);
-    QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Failed to read lockbits"));
+    QCOMPARE(m_running->Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Failed to read lockbits"));
     QVERIFY2(Screen().contains("not responding") || Screen().contains("not in sync"),
              qPrintable(Screen()));
 }

@@ -113,37 +113,20 @@ QString OperationsTest::Prefix() const
 
 void OperationsTest::Click(int page, int id)
 {
-    // As a user does: show the page, then click the button.
-    m_window->TabCtrl()->TabBar()->setCurrentIndex(page);
-    QCoreApplication::processEvents();
-    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
-    QVERIFY(control && control->isVisible());
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
-                      control->mapTo(m_window, control->rect().center()));
+    m_running->Click(page, id);
+    // Posted messages are handled after the click that posted them.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 
 void OperationsTest::SetText(int page, int id, const QString& text)
 {
-    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
-    }
+    m_running->SetText(page, id, text);
 }
 
 QString OperationsTest::Text(int page, int id) const
 {
-    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        return edit->text();
-    }
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        return label->text();
-    }
-    return "<none>";
+    return m_running->Text(page, id);
 }
 
 void OperationsTest::everyRowComposesItsJob_data()
