@@ -4,11 +4,9 @@
 // Run with QT_QPA_PLATFORM=offscreen or on a display.
 
 #include "app/main_dlg.h"
-#include "app/window_session.h"
-#include "platform/command_window.h"
-#include "platform/instance_channel_server.h"
 #include "platform/posted_message.h"
 #include "resources/resource_ids.h"
+#include "running_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,10 +55,8 @@ protected:
 struct Rig
 {
     QTemporaryDir programDir;
-    QTemporaryDir runtime;
     QTemporaryDir bin;
-    std::unique_ptr<CMainDlg> window;
-    std::unique_ptr<InstanceChannelServer> channel;
+    std::unique_ptr<RunningWindow> running;
     std::unique_ptr<JobDoneWatch> watch;
 };
 
@@ -77,7 +73,7 @@ std::pair<long long, long long> RunOneJob()
     guard.start(10000);
     g_rig->watch->handledAt = 0;
     const long long called = Now();
-    g_rig->window->RunAvrdude("-e");
+    g_rig->running->Window()->RunAvrdude("-e");
     g_rig->watch->loop.exec();
     QFile stamps(g_rig->bin.filePath("stamps"));
     long long started = 0;
@@ -156,20 +152,17 @@ int main(int argc, char** argv)
     g_rig = &rig;
     QFile::link(KORVEL_STUB_AVRDUDE, rig.bin.filePath("avrdude"));
     qputenv("PATH", rig.bin.path().toLocal8Bit() + ":" + qgetenv("PATH"));
-    qputenv("XDG_RUNTIME_DIR", rig.runtime.path().toLocal8Bit());
     qputenv("KORVEL_BENCH_STAMPS", rig.bin.filePath("stamps").toLocal8Bit());
-    rig.window = std::make_unique<CMainDlg>(nullptr, rig.programDir.path().toStdString() + "/");
-    rig.window->SetRelaunchProgram(KORVEL_BINARY);
-    rig.window->Create();
-    rig.window->show();
-    rig.channel = std::make_unique<InstanceChannelServer>();
-    ConnectChannel(*rig.channel, *rig.window);
-    rig.channel->Listen(rig.runtime.path() + "/Korvel.channel");
-    rig.watch = std::make_unique<JobDoneWatch>(rig.window.get());
+    rig.running = std::make_unique<RunningWindow>(rig.programDir.path(), std::nullopt);
+    if (!rig.running->Start()) {
+        std::fprintf(stderr, "the main window did not start listening\n");
+        return 1;
+    }
+    rig.watch = std::make_unique<JobDoneWatch>(rig.running->Window());
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    rig.window.reset();
-    CommandWindow::DestroyAll();
+    rig.watch.reset();
+    rig.running.reset();
     return 0;
 }

@@ -6,12 +6,10 @@
 
 #include "app/main_dlg.h"
 #include "app/tab_dlg_ctrl.h"
-#include "app/window_session.h"
 #include "platform/combo_list.h"
-#include "platform/command_window.h"
-#include "platform/instance_channel_server.h"
 #include "platform/posted_message.h"
 #include "resources/resource_ids.h"
+#include "running_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,10 +28,8 @@ namespace {
 struct Rig
 {
     QTemporaryDir dir;
-    QTemporaryDir runtime;
     QProcess device;
-    std::unique_ptr<CMainDlg> window;
-    std::unique_ptr<InstanceChannelServer> channel;
+    std::unique_ptr<RunningWindow> running;
 };
 
 Rig* g_rig = nullptr;
@@ -46,7 +42,7 @@ QString Port()
 QLabel* LockStatus()
 {
     return qobject_cast<QLabel*>(
-        g_rig->window->TabCtrl()->GetPageItem(PAGE_LOCKBITS, IDC_INFO_LABEL));
+        g_rig->running->Window()->TabCtrl()->GetPageItem(PAGE_LOCKBITS, IDC_INFO_LABEL));
 }
 
 // Spins the event loop until the lock page shows an outcome; false on timeout.
@@ -89,11 +85,12 @@ void BM_BareAvrdudeLockRead(benchmark::State& state)
 
 void BM_KorvelLockRead(benchmark::State& state)
 {
-    QWidget* read = g_rig->window->TabCtrl()->GetPageItem(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    QWidget* read =
+        g_rig->running->Window()->TabCtrl()->GetPageItem(PAGE_LOCKBITS, IDC_BUTTON_1004);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        PostMessage(g_rig->window.get(), WM_PAGE_CLICK, WindowHandle(read), 0);
+        PostMessage(g_rig->running->Window(), WM_PAGE_CLICK, WindowHandle(read), 0);
         if (!WaitForOutcome() || LockStatus()->text() != QLatin1String(" Read Complete")) {
             state.SkipWithError("the read did not complete");
             break;
@@ -123,20 +120,17 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     Rig rig;
     g_rig = &rig;
-    qputenv("XDG_RUNTIME_DIR", rig.runtime.path().toLocal8Bit());
     rig.device.start(KORVEL_DEVICE_EMULATOR, {"--link", Port()});
     if (!rig.device.waitForReadyRead(5000)) {
         std::fprintf(stderr, "the device emulator did not start\n");
         return 1;
     }
-    rig.window = std::make_unique<CMainDlg>(nullptr, rig.dir.path().toStdString() + "/");
-    rig.window->SetRelaunchProgram(KORVEL_BINARY);
-    rig.window->Create();
-    rig.window->show();
-    rig.channel = std::make_unique<InstanceChannelServer>();
-    ConnectChannel(*rig.channel, *rig.window);
-    rig.channel->Listen(rig.runtime.path() + "/Korvel.channel");
-    CTabDlgCtrl* tabs = rig.window->TabCtrl();
+    rig.running = std::make_unique<RunningWindow>(rig.dir.path(), std::nullopt);
+    if (!rig.running->Start()) {
+        std::fprintf(stderr, "the main window did not start listening\n");
+        return 1;
+    }
+    CTabDlgCtrl* tabs = rig.running->Window()->TabCtrl();
     qobject_cast<ComboList*>(tabs->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST))
         ->SelectString(-1, "ATmega328P");
     qobject_cast<ComboList*>(tabs->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
@@ -145,8 +139,7 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    rig.window.reset();
-    CommandWindow::DestroyAll();
+    rig.running.reset();
     rig.device.closeWriteChannel();
     rig.device.waitForFinished();
     return 0;
