@@ -1,0 +1,58 @@
+"""The main window's own window menu, by mouse and by keyboard, and the
+About box it opens."""
+
+import unittest
+
+from desktop import (ABOUT_TITLE, DesktopTest, _run, center, click, key, role, walk, wait_for,
+                     extents)
+
+ABOUT_TEXT = "Korvel Version 1.0"
+
+
+class WindowMenuTest(DesktopTest):
+
+    def about_shows_and_closes(self, close):
+        """The About box is up, modal to the main window, and goes by `close`."""
+        about = self.korvel.about_box()
+        main = self.korvel.main_window()
+        self.assertIn(f"{main.id:#x}", _run("xprop", "-id", str(about.id), "WM_TRANSIENT_FOR"))
+        dialog = wait_for(lambda: self.korvel.top_level(ABOUT_TITLE), "no accessible About box")
+        self.assertIn(ABOUT_TEXT, [a.name for a in walk(dialog) if role(a) == "label"])
+        close(dialog)
+        wait_for(lambda: not self.korvel.windows(ABOUT_TITLE), "the About box stayed")
+        self.assertEqual(self.korvel.main_window().id, main.id)
+
+    def test_a_right_click_opens_the_menu_whose_first_entry_is_about(self):
+        tabs = self.korvel.tab_list().parent
+        left, top, width, _ = extents(tabs)
+        _, row_y = center(self.korvel.tab_list())
+        main = self.korvel.main_window()
+        places = {
+            "tab row, right of the tabs": (left + width - 10, row_y),
+            "window background": (main.x + 3, main.y + main.height - 3),
+        }
+        for place, point in places.items():
+            with self.subTest(place):
+                click(*point, button=3)
+                menu = self.korvel.popup_menu()
+                # Qt 6.4 leaves popup menus out of the accessibility tree: the
+                # first entry is picked by its place.
+                click(menu.x + menu.width // 2, menu.y + min(12, menu.height // 6))
+                self.about_shows_and_closes(
+                    lambda dialog: click(*center(next(
+                        a for a in walk(dialog) if role(a) == "push button" and a.name == "OK"))))
+
+    def test_the_menu_key_opens_the_menu_and_its_mnemonic_picks_about(self):
+        # The tab row takes the focus at a click on the tab on view; the
+        # page stays.
+        click(*center(next(a for a in walk(self.korvel.tab_list())
+                           if role(a) == "page tab" and a.name == "Programming")))
+        key("Menu")
+        self.korvel.popup_menu()
+        key("a")
+        self.about_shows_and_closes(lambda dialog: key("Return"))
+        self.assertEqual(self.korvel.current_page(), "Programming")
+
+
+if __name__ == "__main__":
+    unittest.main()
