@@ -17,6 +17,7 @@
 #include "resources/strings.h"
 
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +63,16 @@ CMainDlg::~CMainDlg()
 int CMainDlg::DoModal()
 {
     Create();
-    return exec();
+    // Runs until the window ends, but without the input block of a modal
+    // dialog: the command window is a window of its own, as a console of
+    // another process would be, and must keep its keys, mouse and close box
+    // while this window is open.
+    setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    return result();
 }
 
 void CMainDlg::Create()
