@@ -79,6 +79,9 @@ private slots:
     void windowIsFixedWithoutMaximise();
     void windowMenuStandsInForTheSystemMenu();
     void windowMenuOpensFromTheTabRowNotFromAPage();
+    void windowMenuOpensFromTheKeyboard_data();
+    void windowMenuOpensFromTheKeyboard();
+    void runningWindowBlocksNoOtherWindow();
     void aboutCommands_data();
     void aboutCommands();
     void enterOrEscapeOnTheWindowItselfEndsIt_data();
@@ -184,6 +187,49 @@ void MainDlgTest::windowMenuOpensFromTheTabRowNotFromAPage()
     QApplication::sendEvent(bar, &onTabs);
     QTRY_VERIFY(menu->isVisible());
     menu->close();
+}
+
+void MainDlgTest::windowMenuOpensFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+Space") << int(Qt::Key_Space) << int(Qt::AltModifier);
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void MainDlgTest::windowMenuOpensFromTheKeyboard()
+{
+    // Wherever the focus is on a page, as a system menu opens; its first
+    // entry is ready for Enter, so the About box is two keys away.
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_ERASE)->setFocus();
+    QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key),
+                    static_cast<Qt::KeyboardModifiers>(modifiers));
+    QMenu* menu = m_window->WindowMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->activeAction(), menu->actions().constFirst());
+    QVERIFY(menu->geometry().contains(m_window->mapToGlobal(QPoint(1, 1))));
+    menu->close();
+}
+
+void MainDlgTest::runningWindowBlocksNoOtherWindow()
+{
+    // While the main window runs, the command window (another top-level
+    // window) must keep its keys, mouse and close box: nothing is modal.
+    QWidget* modal = m_window.get();
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] {
+        ran = true;
+        modal = QApplication::activeModalWidget();
+        m_window->close();
+    });
+    m_window->DoModal();
+    QVERIFY(ran);
+    QCOMPARE(modal, nullptr);
 }
 
 bool MainDlgTest::OpensAbout(unsigned command, QString* caption, QString* label)
