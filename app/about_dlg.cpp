@@ -30,5 +30,7 @@ CAboutDlg::~CAboutDlg() = default;
 
 int CAboutDlg::DoModal()
 {
+    // Modal to the main window only, like every box of the program.
+    setWindowModality(parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     return exec();
 }

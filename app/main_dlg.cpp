@@ -17,9 +17,11 @@
 #include "resources/strings.h"
 
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 
 namespace {
 
@@ -62,7 +64,16 @@ CMainDlg::~CMainDlg()
 int CMainDlg::DoModal()
 {
     Create();
-    return exec();
+    // Runs until the window ends, but without the input block of a modal
+    // dialog: the command window is a window of its own, as a console of
+    // another process would be, and must keep its keys, mouse and close box
+    // while this window is open.
+    setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    return result();
 }
 
 void CMainDlg::Create()
@@ -129,6 +140,14 @@ void CMainDlg::BuildWindowMenu()
                            [this] { OnSysCommand(SC_MINIMIZE, 0); });
     m_windowMenu.addSeparator();
     m_windowMenu.addAction(QStringLiteral("&Close"), this, [this] { OnSysCommand(SC_CLOSE, 0); });
+    // Alt+Space opens a system menu; where the window manager keeps that key
+    // for its own menu, the menu key and Shift+F10 still reach this one.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::ALT | Qt::Key_Space), QKeySequence(Qt::Key_Menu),
+          QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &CMainDlg::OpenWindowMenuFromKeyboard);
+    }
 }
 
 void CMainDlg::OnSysCommand(unsigned id, qintptr)
@@ -162,8 +181,19 @@ void CMainDlg::Restore()
 
 void CMainDlg::contextMenuEvent(QContextMenuEvent* event)
 {
-    m_windowMenu.popup(event->globalPos());
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        OpenWindowMenuFromKeyboard();
+    } else {
+        m_windowMenu.popup(event->globalPos());
+    }
     event->accept();
+}
+
+void CMainDlg::OpenWindowMenuFromKeyboard()
+{
+    // Where a system menu opens: the top-left corner of the window.
+    m_windowMenu.popup(mapToGlobal(QPoint(0, 0)));
+    m_windowMenu.setActiveAction(m_windowMenu.actions().value(0));
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event)

@@ -100,6 +100,7 @@ private:
     void CreateFromTemplate();
     bool OnInitDialog();
     void BuildWindowMenu();
+    void OpenWindowMenuFromKeyboard();
     void OnDestroy();
     void OnTimer(int id);
     qintptr OnPageClick(quintptr wParam, qintptr lParam);

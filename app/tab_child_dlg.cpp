@@ -134,6 +134,11 @@ void CTabChildDlg::keyPressEvent(QKeyEvent* event)
 void CTabChildDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     // The window menu belongs to the tab row and the window's background,
-    // not to the pages.
+    // not to the pages' mouse; from the keyboard (the menu key, Shift+F10)
+    // it opens wherever the focus is, as the system menu does.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }

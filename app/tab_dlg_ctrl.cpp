@@ -5,6 +5,7 @@
 #include "platform/posted_message.h"
 #include "resources/resource_ids.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
@@ -29,6 +30,7 @@ CTabDlgCtrl::CTabDlgCtrl(QWidget* parent) : QWidget(parent), m_tabBar(new QTabBa
     m_tabBar->setUsesScrollButtons(false);
     m_tabBar->setFocusPolicy(Qt::ClickFocus);
     m_tabBar->move(kTabRowIndent, 0);
+    m_tabBar->installEventFilter(this);
     connect(m_tabBar, &QTabBar::currentChanged, this, &CTabDlgCtrl::OnSelChange);
 }
 
@@ -38,6 +40,17 @@ CTabDlgCtrl::~CTabDlgCtrl()
         delete page;
     }
     m_pages.clear();
+}
+
+bool CTabDlgCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    // A tab control changes page by a click or the keyboard only; a wheel
+    // turned while the pointer merely passes over the tab row must not.
+    if (watched == m_tabBar && event->type() == QEvent::Wheel) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QRect CTabDlgCtrl::TabItemRect(int index) const

@@ -21,8 +21,11 @@ std::string ComposeCommandLine(std::string_view part, std::string_view programme
 
 std::string ComposeBatchScript(std::string_view commandLine, std::string_view programPath)
 {
+    // Ctrl+C in the command window interrupts the whole process group. The
+    // handler (not an ignoring trap, which avrdude would inherit) lets
+    // avrdude die while the script goes on to its notice and its pause.
     std::string script = "#!/bin/sh\n"
-                         "# colours: black text on white, the command window's own\n"
+                         "trap echo INT # colours: black text on white, the window's own\n"
                          "printf '\\033]0;%s\\007' ";
     script += QuoteAlways(kCommandWindowTitle);
     script += "\n";

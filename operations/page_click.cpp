@@ -1,4 +1,5 @@
 #include "app/main_dlg.h"
+#include "platform/delete_file.h"
 
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
@@ -12,7 +13,6 @@
 #include "platform/posted_message.h"
 #include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
-
 
 #include <cstdio>
 #include <optional>
@@ -114,7 +114,7 @@ void CMainDlg::RunResultRead(const PageOperations& page, const char* memory)
 {
     const std::string path = m_filesDir + std::string(page.resultFile);
     // An earlier read's result must never pass for this one's.
-    std::remove(path.c_str());
+    DeleteFile(path);
     RunAvrdude(ResultReadArguments(memory, path));
     SetItemText(page.page, IDC_INFO_LABEL, page.pendingRead);
 }

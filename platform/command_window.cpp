@@ -3,6 +3,8 @@
 #include "platform/pty_process.h"
 #include "platform/terminal_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -12,14 +14,30 @@ namespace {
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
+// A screen reader hears the command window as a window of its own, titled as
+// it is on screen, with the job's output as its text.
+QAccessibleInterface* CommandWindowAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(CommandWindow::staticMetaObject.className())) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 } // namespace
 
 CommandWindow::CommandWindow(const QString& title, QWidget* parent)
     : QWidget(parent, Qt::Window), m_terminal(new TerminalView(this)),
       m_process(new PtyProcess(this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(CommandWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(title);
+    m_terminal->setAccessibleName(QStringLiteral("Output"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_terminal);

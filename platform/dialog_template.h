@@ -41,8 +41,11 @@ struct ControlTemplate
     int width;
     int height;
     unsigned style = ControlStyle::kNone;
-    // What a screen reader calls an input that has no caption of its own.
-    std::string_view accessibleName = {};
+    // What a screen reader says of a control whose own text does not tell
+    // its purpose (an input without a caption, a label whose text changes).
+    // It goes into the accessible description, so the text itself is still
+    // read.
+    std::string_view purpose = {};
 };
 
 struct DialogTemplate

@@ -26,6 +26,7 @@ std::optional<QString> ChooseFileToOpen(QWidget* owner, const QString& title, co
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     chooser.setNameFilters(NameFiltersFor(filter));
+    chooser.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -1,6 +1,9 @@
 #include "platform/group_frame.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -10,12 +13,28 @@ namespace {
 constexpr int kTitleIndent = 6;
 constexpr int kTitleGap = 2;
 
+// A screen reader hears a group frame as a grouping named by its title.
+QAccessibleInterface* GroupFrameAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(GroupFrame::staticMetaObject.className())) {
+        return nullptr;
+    }
+    auto* frame = static_cast<GroupFrame*>(object);
+    return new QAccessibleWidget(frame, QAccessible::Grouping, frame->Title());
+}
+
 } // namespace
 
 GroupFrame::GroupFrame(const QString& title, QWidget* parent) : QWidget(parent), m_title(title)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(GroupFrameAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QString(title).remove(QLatin1Char('&')));
 }
 
 QSize GroupFrame::sizeHint() const
@@ -32,6 +51,20 @@ void GroupFrame::paintEvent(QPaintEvent*)
     const int edge = metrics.height() / 2;
     const QRect frame = rect().adjusted(0, edge, -1, -1);
 
+    const int textWidth = m_title.isEmpty() ? 0 : metrics.horizontalAdvance(m_title);
+    const QRect textBox(kTitleIndent, 0, textWidth + 2 * kTitleGap, metrics.height());
+
+    // The title has no background of its own, like any static text on the
+    // page: the frame line is left out where the title stands instead.
+    QPainterPath outside;
+    outside.addRect(rect());
+    if (!m_title.isEmpty()) {
+        QPainterPath title;
+        title.addRect(textBox);
+        outside = outside.subtracted(title);
+    }
+    painter.save();
+    painter.setClipPath(outside);
     // Etched: a dark line with a light one beside it.
     const QColor dark = palette().color(QPalette::Mid);
     const QColor light = palette().color(QPalette::Light);
@@ -39,13 +72,11 @@ void GroupFrame::paintEvent(QPaintEvent*)
     painter.drawRect(frame.translated(1, 1).adjusted(0, 0, -1, -1));
     painter.setPen(dark);
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.restore();
 
     if (m_title.isEmpty()) {
         return;
     }
-    const int textWidth = metrics.horizontalAdvance(m_title);
-    const QRect textBox(kTitleIndent, 0, textWidth + 2 * kTitleGap, metrics.height());
-    painter.fillRect(textBox, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(textBox, Qt::AlignCenter | Qt::TextShowMnemonic, m_title);
 }

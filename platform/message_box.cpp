@@ -24,7 +24,9 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     if ((style & MB_TOPMOST) != 0) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
-    box.setWindowModality(Qt::ApplicationModal);
+    // Blocks its owner only: the command window, a window of its own, keeps
+    // taking keys while the box is open.
+    box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
     return 1; // IDOK
 }

@@ -75,6 +75,17 @@ bool PtyProcess::Start(const QString& program, const QStringList& arguments, int
     m_process.setProcessEnvironment(environment);
     m_process.setChildProcessModifier([slave] {
         // In the child, between fork and exec: only async-signal-safe calls.
+        // The terminal's keys must work whatever this program was started
+        // with: a start from the background inherits ignored SIGINT and
+        // SIGQUIT, which the script could then not even trap.
+        struct sigaction standard = {};
+        standard.sa_handler = SIG_DFL;
+        for (const int signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) {
+            ::sigaction(signal, &standard, nullptr);
+        }
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::setsid();
         const int fd = ::open(slave.constData(), O_RDWR);
         if (fd < 0) {

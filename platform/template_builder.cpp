@@ -31,6 +31,9 @@ QWidget* MakeLabel(const ControlTemplate& control, QWidget* parent)
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setLineWidth(1);
     }
+    // A framed label would otherwise indent its text from the top edge too,
+    // and a one-line status text no longer fits its sunken frame.
+    label->setIndent(0);
     // Static controls let mouse input through to the dialog behind them.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -109,7 +112,49 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const QIco
     return new QWidget(parent);
 }
 
+// The group frame that frames `control`: the smallest one whose area holds
+// the control's centre.
+const GroupFrame* FrameAround(const QWidget* control, const QList<GroupFrame*>& frames)
+{
+    const GroupFrame* found = nullptr;
+    const QPoint centre = control->geometry().center();
+    for (const GroupFrame* frame : frames) {
+        const QRect area = frame->geometry();
+        if (frame != control && area.contains(centre) &&
+            (found == nullptr || area.width() * area.height() <
+                                     found->geometry().width() * found->geometry().height())) {
+            found = frame;
+        }
+    }
+    return found;
+}
+
+// A group frame is only drawn around its controls, which are its siblings, so
+// a screen reader would not know that "Read" under FLASH and "Read" under
+// EEPROM differ: each control tells its group in its description.
+void TellGroupMembership(QWidget* parent)
+{
+    const QList<GroupFrame*> frames = parent->findChildren<GroupFrame*>(Qt::FindDirectChildrenOnly);
+    if (frames.isEmpty()) {
+        return;
+    }
+    for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const GroupFrame* frame = FrameAround(control, frames);
+        if (frame == nullptr || qobject_cast<const GroupFrame*>(control) != nullptr) {
+            continue;
+        }
+        control->setAccessibleDescription(
+            GroupDescription(control->accessibleDescription(), frame->Title()));
+    }
+}
+
 } // namespace
+
+QString GroupDescription(const QString& purpose, const QString& groupTitle)
+{
+    const QString group = QStringLiteral("in the %1 group").arg(groupTitle);
+    return purpose.isEmpty() ? group : purpose + QStringLiteral(", ") + group;
+}
 
 void BuildControls(QWidget* parent, const DialogTemplate& dialog, const DialogUnits& units,
                    const QIcon& icon, const CustomControlFactory& factory)
@@ -124,8 +169,8 @@ void BuildControls(QWidget* parent, const DialogTemplate& dialog, const DialogUn
         }
         widget->setGeometry(box);
         SetDlgCtrlID(widget, control.id);
-        if (!control.accessibleName.empty()) {
-            widget->setAccessibleName(FromUtf8(control.accessibleName));
+        if (!control.purpose.empty()) {
+            widget->setAccessibleDescription(FromUtf8(control.purpose));
         }
         if (Has(control, ControlStyle::kNotTabStop)) {
             widget->setFocusPolicy(
@@ -137,4 +182,5 @@ void BuildControls(QWidget* parent, const DialogTemplate& dialog, const DialogUn
         }
         widget->show();
     }
+    TellGroupMembership(parent);
 }

@@ -6,6 +6,7 @@
 
 class DialogUnits;
 class QIcon;
+class QString;
 class QWidget;
 
 // Makes the widget for a control kind that the builder does not know itself
@@ -17,3 +18,7 @@ using CustomControlFactory = std::function<QWidget*(const ControlTemplate&, QWid
 // keeps its template id for GetDlgItem. `icon` is drawn by icon controls.
 void BuildControls(QWidget* parent, const DialogTemplate& dialog, const DialogUnits& units,
                    const QIcon& icon, const CustomControlFactory& factory = {});
+
+// The accessible description of a control inside a group frame: its purpose,
+// if any, and the frame's title.
+QString GroupDescription(const QString& purpose, const QString& groupTitle);

@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "running_window.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
@@ -175,6 +176,16 @@ void CommandWindowTest::jobRunsAndTheNoticeArrives()
     QVERIFY2(screen.contains("Reading | #####| 100%\n"), qPrintable(screen));
     QVERIFY(!screen.contains("##   |"));
     QCOMPARE(window->windowTitle(), kTitle);
+
+    // A screen reader finds a window of that title, and reads the output.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), kTitle);
+    QAccessibleInterface* output = QAccessible::queryAccessibleInterface(window->Terminal());
+    QVERIFY(output->textInterface() != nullptr);
+    const QString heard =
+        output->textInterface()->text(0, output->textInterface()->characterCount());
+    QVERIFY2(heard.contains("Reading | #####| 100%"), qPrintable(heard));
 
     // One key ends the pause, the script, and the window.
     const qint64 group = window->Process()->ProcessGroup();

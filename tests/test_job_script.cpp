@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,7 +71,7 @@ TEST(ComposeBatchScript, WritesEightLinesEndingInThePause)
     const std::string script = ComposeBatchScript("avrdude -p X -c Y -P Z  -e", "/opt/k v/korvel");
     EXPECT_EQ(script,
               "#!/bin/sh\n"
-              "# colours: black text on white, the command window's own\n"
+              "trap echo INT # colours: black text on white, the window's own\n"
               "printf '\\033]0;%s\\007' 'Korvel Command Window'\n"
               "echo\n"
               "echo ' trying to connect to device...'\n"
@@ -136,6 +139,45 @@ TEST_F(ScriptRun, EmptyValuesStayInTheirPlaces)
     const auto received =
         Run(ComposeBatchScript(ComposeCommandLine("", "", "", true, "-e"), "/bin/true"));
     EXPECT_EQ(received, (std::vector<std::string>{"-p", "", "-c", "", "-P", "", "-e"}));
+}
+
+// Ctrl+C in the command window sends SIGINT to the script's whole process
+// group. It must end avrdude only: the notice and the pause still run.
+TEST_F(ScriptRun, InterruptEndsAvrdudeButNotTheScript)
+{
+    std::ofstream(m_dir / "bin" / "avrdude") << "#!/bin/sh\ntouch \"$0.started\"\nsleep 30\n"
+                                                "touch \"$0.survived\"\n";
+    std::ofstream(m_dir / "bin" / "relaunch") << "#!/bin/sh\ntouch \"$0.$1\"\n";
+    fs::permissions(m_dir / "bin" / "relaunch", fs::perms::owner_all);
+    std::ofstream(m_dir / "tmp.sh")
+        << ComposeBatchScript(ComposeCommandLine("m328p", "arduino", "usb", true, "-e"),
+                              (m_dir / "bin" / "relaunch").string());
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A process group of its own and ordinary signals, as the command
+        // window's terminal gives.
+        ::setpgid(0, 0);
+        ::signal(SIGINT, SIG_DFL);
+        const std::string path = "PATH=" + (m_dir / "bin").string() + ":/usr/bin:/bin";
+        ::putenv(const_cast<char*>(path.c_str()));
+        ::freopen("/dev/null", "r", stdin);
+        ::freopen("/dev/null", "w", stdout);
+        ::execl("/bin/sh", "sh", (m_dir / "tmp.sh").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 500 && !fs::exists(m_dir / "bin" / "avrdude.started"); ++i) {
+        ::usleep(10'000);
+    }
+    ASSERT_TRUE(fs::exists(m_dir / "bin" / "avrdude.started"));
+    ::kill(-child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    EXPECT_TRUE(WIFEXITED(status)) << "the script died with avrdude";
+    EXPECT_FALSE(fs::exists(m_dir / "bin" / "avrdude.survived"));
+    EXPECT_TRUE(fs::exists(m_dir / "bin" / "relaunch.-done")) << "no notice after Ctrl+C";
 }
 
 TEST(AvrdudeVersion, ReadFromItsOwnOutput)

@@ -2,14 +2,17 @@
 #include "app/main_dlg.h"
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
+#include "operations/status_texts.h"
 #include "platform/dialog_item.h"
 #include "platform/group_frame.h"
 #include "resources/resource_ids.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -20,6 +23,49 @@
 #include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// Every status text that a page's label can show.
+QStringList StatusTextsOf(int page)
+{
+    for (const PageOperations* operations : {&kLockBitsPage, &kFuseBitsPage, &kCalibrationPage}) {
+        if (operations->page == page) {
+            QStringList texts;
+            for (std::string_view text :
+                 {operations->pendingRead, operations->pendingWrite, operations->readFailed,
+                  kReadComplete, kResultsInCommandWindow}) {
+                texts << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            }
+            return texts;
+        }
+    }
+    return {};
+}
+
+// Whether `text` shows whole in `label`: inside its frame, after the margin
+// and the indent that a label keeps from the edges its text is aligned to
+// (a framed label with the automatic indent keeps half an 'x' there).
+bool TextFits(const QLabel* label, const QString& text)
+{
+    if (text.isEmpty()) {
+        return true;
+    }
+    const QFontMetrics metrics = label->fontMetrics();
+    int indent = label->indent();
+    if (indent < 0) {
+        indent = label->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    }
+    QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                -label->margin());
+    const Qt::Alignment align = label->alignment();
+    room.adjust((align & Qt::AlignLeft) ? indent : 0, (align & Qt::AlignTop) ? indent : 0,
+                (align & Qt::AlignRight) ? -indent : 0, (align & Qt::AlignBottom) ? -indent : 0);
+    const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap | Qt::TextExpandTabs, text);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+} // namespace
 
 class MainDlgTest : public QObject
 {
@@ -33,12 +79,16 @@ private slots:
     void windowIsFixedWithoutMaximise();
     void windowMenuStandsInForTheSystemMenu();
     void windowMenuOpensFromTheTabRowNotFromAPage();
+    void windowMenuOpensFromTheKeyboard_data();
+    void windowMenuOpensFromTheKeyboard();
+    void runningWindowBlocksNoOtherWindow();
     void aboutCommands_data();
     void aboutCommands();
     void enterOrEscapeOnTheWindowItselfEndsIt_data();
     void enterOrEscapeOnTheWindowItselfEndsIt();
     void noTextIsClipped();
-    void everyInputHasAName();
+    void everyControlIsReadable();
+    void groupTitlesHaveNoBackgroundOfTheirOwn();
 
 private:
     // Runs `command` and reports whether a modal About box opened meanwhile
@@ -139,6 +189,49 @@ void MainDlgTest::windowMenuOpensFromTheTabRowNotFromAPage()
     menu->close();
 }
 
+void MainDlgTest::windowMenuOpensFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+Space") << int(Qt::Key_Space) << int(Qt::AltModifier);
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void MainDlgTest::windowMenuOpensFromTheKeyboard()
+{
+    // Wherever the focus is on a page, as a system menu opens; its first
+    // entry is ready for Enter, so the About box is two keys away.
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_ERASE)->setFocus();
+    QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key),
+                    static_cast<Qt::KeyboardModifiers>(modifiers));
+    QMenu* menu = m_window->WindowMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->activeAction(), menu->actions().constFirst());
+    QVERIFY(menu->geometry().contains(m_window->mapToGlobal(QPoint(1, 1))));
+    menu->close();
+}
+
+void MainDlgTest::runningWindowBlocksNoOtherWindow()
+{
+    // While the main window runs, the command window (another top-level
+    // window) must keep its keys, mouse and close box: nothing is modal.
+    QWidget* modal = m_window.get();
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] {
+        ran = true;
+        modal = QApplication::activeModalWidget();
+        m_window->close();
+    });
+    m_window->DoModal();
+    QVERIFY(ran);
+    QCOMPARE(modal, nullptr);
+}
+
 bool MainDlgTest::OpensAbout(unsigned command, QString* caption, QString* label)
 {
     bool opened = false;
@@ -232,38 +325,89 @@ void MainDlgTest::noTextIsClipped()
                        qobject_cast<GroupFrame*>(control)) {
                 QVERIFY2(control->sizeHint().width() <= control->width(), qPrintable(where));
             } else if (auto* label = qobject_cast<QLabel*>(control)) {
-                if (!label->text().isEmpty()) {
-                    const QRect room = label->contentsRect();
-                    const QRect needed = label->fontMetrics().boundingRect(
-                        room, Qt::TextWordWrap | Qt::TextExpandTabs, label->text());
-                    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
-                             qPrintable(where + " " + label->text()));
+                QStringList texts{label->text()};
+                if (GetDlgCtrlID(label) == IDC_INFO_LABEL && index >= PAGE_LOCKBITS) {
+                    texts << StatusTextsOf(index);
+                }
+                for (const QString& text : texts) {
+                    QVERIFY2(TextFits(label, text), qPrintable(where + " \"" + text + "\""));
                 }
             }
         }
     }
 }
 
-void MainDlgTest::everyInputHasAName()
+void MainDlgTest::everyControlIsReadable()
 {
-    // A screen reader names a control by its accessible name, or by its own
-    // text; an input without either would be read out as nothing.
+    // What a screen reader says of a control: its name (a label's or a
+    // button's own text), its role, its description. An input must not be
+    // read out as nothing, a label must be read as the text it shows, and a
+    // control inside a group frame says which group it is in, so that "Read"
+    // under FLASH and "Read" under EEPROM differ.
     CTabDlgCtrl* tabs = m_window->TabCtrl();
+    // A label whose text changes is read as its new text.
+    qobject_cast<QLabel*>(tabs->GetPageItem(PAGE_PROGRAMMING, IDC_INFO_LABEL))
+        ->setText("Flash Size: 32768");
     for (int index = 0; index < tabs->PageCount(); ++index) {
-        for (QWidget* control :
-             tabs->GetPage(index)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (control->focusPolicy() == Qt::NoFocus && !qobject_cast<QLabel*>(control)) {
+        QWidget* page = tabs->GetPage(index);
+        const QList<GroupFrame*> frames = page->findChildren<GroupFrame*>();
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QString where =
+                QString("page %1, control %2").arg(index).arg(GetDlgCtrlID(control));
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY2(accessible != nullptr, qPrintable(where));
+            const QString name = accessible->text(QAccessible::Name);
+            const QString description = accessible->text(QAccessible::Description);
+            if (auto* frame = qobject_cast<GroupFrame*>(control)) {
+                QCOMPARE(accessible->role(), QAccessible::Grouping);
+                QCOMPARE(name, frame->Title());
                 continue;
             }
-            QString name = control->accessibleName();
-            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-                name += button->text().remove('&').remove("...");
-            } else if (auto* label = qobject_cast<QLabel*>(control)) {
-                name += label->text();
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                QVERIFY2(label->text().isEmpty() || name == label->text(), qPrintable(where));
             }
-            QVERIFY2(
-                !name.trimmed().isEmpty(),
-                qPrintable(QString("page %1, control %2").arg(index).arg(GetDlgCtrlID(control))));
+            if (control->focusPolicy() != Qt::NoFocus) {
+                QVERIFY2(!QString(name + description).remove("...").trimmed().isEmpty(),
+                         qPrintable(where));
+            }
+            for (const GroupFrame* frame : frames) {
+                if (frame->geometry().contains(control->geometry().center())) {
+                    QVERIFY2(description.contains(frame->Title()),
+                             qPrintable(where + ": " + description));
+                }
+            }
+        }
+    }
+}
+
+void MainDlgTest::groupTitlesHaveNoBackgroundOfTheirOwn()
+{
+    // Beside and between a title's letters the page shows through, as it
+    // does around every other static text; the frame line stops short of
+    // the title instead.
+    CTabDlgCtrl* tabs = m_window->TabCtrl();
+    for (int index = 0; index < tabs->PageCount(); ++index) {
+        tabs->ShowPage(index);
+        CTabChildDlg* page = tabs->GetPage(index);
+        // The whole window: the page itself is transparent over the tab
+        // control's pane.
+        const QImage image = m_window->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const auto colourAt = [&](const GroupFrame* frame, QPoint inFrame) {
+            return image.pixelColor(frame->mapTo(m_window.get(), inFrame) * ratio);
+        };
+        for (const GroupFrame* frame : page->findChildren<GroupFrame*>()) {
+            const QFontMetrics metrics(frame->font());
+            const int edge = metrics.height() / 2;
+            // Inside the frame, below the title: the page as it shows.
+            const QColor page = colourAt(frame, QPoint(4, metrics.height() + 4));
+            // Just before the title starts, on the height of the frame line.
+            QCOMPARE(colourAt(frame, QPoint(7, edge)), page);
+            // The line itself is drawn further right, past the title.
+            const int pastTitle = metrics.horizontalAdvance(frame->Title()) + 20;
+            QVERIFY2(pastTitle >= frame->width() - 4 ||
+                         colourAt(frame, QPoint(pastTitle, edge)) != page,
+                     qPrintable(frame->Title()));
         }
     }
 }

@@ -13,7 +13,9 @@
 #include "resources/resource_ids.h"
 #include "running_window.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -56,6 +58,7 @@ private slots:
     void secondNoticeChangesNothing();
     void readsCarriedEndToEnd_data();
     void readsCarriedEndToEnd();
+    void aFolderInPlaceOfTheResultIsLeftAlone();
 
 private:
     void Click(int page, int id);
@@ -449,6 +452,19 @@ void OperationsTest::readsCarriedEndToEnd()
     QVERIFY(Text(page, IDC_INFO_LABEL).startsWith(" Trying to read"));
     QTRY_COMPARE_WITH_TIMEOUT(Text(page, IDC_INFO_LABEL), QString(" Read Complete"), 10000);
     QCOMPARE(Text(page, IDC_BITS_EDIT), bits);
+    qunsetenv("STUB_BYTES");
+}
+
+void OperationsTest::aFolderInPlaceOfTheResultIsLeftAlone()
+{
+    // Only an earlier result file is removed before a read. A folder of that
+    // name stays, avrdude cannot write there, and the read fails as it should.
+    QVERIFY(QDir(m_dir->path()).mkdir("lock_bits.raw"));
+    qputenv("STUB_BYTES", "\\377");
+    Click(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    QTRY_COMPARE_WITH_TIMEOUT(Text(PAGE_LOCKBITS, IDC_INFO_LABEL),
+                              QString(" Failed to read lockbits"), 10000);
+    QVERIFY(QFileInfo(m_dir->filePath("lock_bits.raw")).isDir());
     qunsetenv("STUB_BYTES");
 }
 

@@ -6,6 +6,7 @@
 #include "platform/group_frame.h"
 #include "resources/resource_ids.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -26,6 +28,7 @@ private slots:
     void startsWithFiveTabsAndPageZeroShown();
     void everyPageCoversTheSameArea();
     void tabChangeShowsItsPageAndPostsOnce();
+    void wheelOverTheTabRowChangesNothing();
     void clickOnButtonPostsTheButton();
     void releaseOutsideThePressedButtonPostsNothing();
     void clickThroughLabelOrGroupBoxPostsThePage();
@@ -116,6 +119,23 @@ void TabHostTest::tabChangeShowsItsPageAndPostsOnce()
     QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 1);
     QCOMPARE(m_messages->Records().front().wParam, WindowHandle(tabs));
     QCOMPARE(m_messages->Records().front().lParam, qintptr(0));
+}
+
+void TabHostTest::wheelOverTheTabRowChangesNothing()
+{
+    // A wheel turned while the pointer crosses the tab row is no choice of
+    // page: only a click or the keyboard changes it.
+    QTabBar* bar = m_window->TabCtrl()->TabBar();
+    const QPoint at = bar->tabRect(1).center();
+    for (const int delta : {-120, 120, -120}) {
+        QWheelEvent wheel(at, bar->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+    }
+    Settle();
+    QCOMPARE(bar->currentIndex(), 0);
+    QVERIFY(m_window->TabCtrl()->GetPage(0)->isVisible());
+    QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 0);
 }
 
 void TabHostTest::clickOnButtonPostsTheButton()
