@@ -42,17 +42,21 @@ class WindowMenuTest(DesktopTest):
                     lambda dialog: click(*center(next(
                         a for a in walk(dialog) if role(a) == "push button" and a.name == "OK"))))
 
-    def test_the_menu_key_opens_the_menu_and_its_mnemonic_picks_about(self):
-        # The tab row takes the focus at a click on the tab on view; the
-        # page stays.
-        click(*center(next(a for a in walk(self.korvel.tab_list())
-                           if role(a) == "page tab" and a.name == "Programming")))
-        key("Menu")
-        self.korvel.popup_menu()
-        key("a")
-        self.about_shows_and_closes(lambda dialog: key("Return"))
-        self.assertEqual(self.korvel.current_page(), "Programming")
-
+    def test_the_menu_keys_open_the_menu_and_its_mnemonic_picks_about(self):
+        # The keys work wherever the focus is in the main window: on a page's
+        # control, as at the start, or on the tab row after a click on a tab.
+        tab = next(a for a in walk(self.korvel.tab_list())
+                   if role(a) == "page tab" and a.name == "Programming")
+        for focus, keys in (("a page control", "Menu"), ("a page control", "shift+F10"),
+                            ("the tab row", "Menu")):
+            with self.subTest(focus=focus, keys=keys):
+                if focus == "the tab row":
+                    click(*center(tab))
+                key(keys)
+                self.korvel.popup_menu()
+                key("a")
+                self.about_shows_and_closes(lambda dialog: key("Return"))
+                self.assertEqual(self.korvel.current_page(), "Programming")
 
 if __name__ == "__main__":
     unittest.main()
