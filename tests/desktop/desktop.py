@@ -248,6 +248,12 @@ class Window:
         return right - self.right - self.top // 2, top + self.top // 2
 
 
+def transient_for(window):
+    """The window that `window` belongs to (a dialog's owner), or 0."""
+    value = _run("xprop", "-id", str(window.id), "WM_TRANSIENT_FOR")
+    return int(value.split("#")[1], 16) if "#" in value else 0
+
+
 def active_window():
     value = _run("xprop", "-root", "_NET_ACTIVE_WINDOW")
     return int(value.split("#")[1].split(",")[0], 16) if "#" in value else 0
@@ -471,9 +477,8 @@ class Korvel:
         return wait_for(lambda: self._one(MAIN_TITLE, managed=False),
                         "no window menu on the screen")
 
-    def about_box(self):
-        return wait_for(lambda: self._one(ABOUT_TITLE, managed=True),
-                        "no About box on the screen")
+    def dialog(self, title):
+        return wait_for(lambda: self._one(title, managed=True), f"no {title!r} on the screen")
 
     def _one(self, name, managed):
         found = [w for w in windows_of(self.pid, name) if w.override_redirect != managed]

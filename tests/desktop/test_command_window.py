@@ -6,12 +6,13 @@ import os
 import unittest
 
 from desktop import (PAUSE_TEXT, DesktopTest, active_window, click, client_point, key,
-                     live_descendants, live_group_members, process_group, stacking, type_text,
-                     wait_for)
+                     live_descendants, live_group_members, process_group, stacking,
+                     transient_for, type_text, wait_for)
 
 LOCK_PAGE = 2
 FUSE_PAGE = 3
 CALIBRATION_PAGE = 4
+WARNING_TITLE = "No Selection"
 
 
 class CommandWindowTest(DesktopTest):
@@ -85,6 +86,23 @@ class CommandWindowTest(DesktopTest):
         self.assertIn(PAUSE_TEXT, self.korvel.command_text())
         key("Return")
         self.wait_no_command_window("the command window ignored the key at its pause")
+
+    def test_a_message_box_holds_the_main_window_only(self):
+        window = self.finished_lock_read()
+        main = self.korvel.main_window()
+
+        # Reading a fuse with no fuse chosen warns.
+        self.korvel.raise_window(main)
+        self.korvel.show_page(FUSE_PAGE)
+        self.korvel.click_control(FUSE_PAGE, "push button", "Read")
+        box = self.korvel.dialog(WARNING_TITLE)
+        self.assertEqual(transient_for(box), main.id)
+        # The command window still takes its key.
+        self.activate(window)
+        key("space")
+        self.wait_no_command_window("the message box held the command window too")
+        self.assertEqual([w.id for w in self.korvel.windows(WARNING_TITLE)], [box.id])
+        self.assertEqual(self.korvel.avrdude_runs()[1:], [])
 
     def test_a_second_job_replaces_the_window_of_the_first(self):
         first = self.finished_lock_read()

@@ -3,8 +3,8 @@ About box it opens."""
 
 import unittest
 
-from desktop import (ABOUT_TITLE, DesktopTest, _run, center, click, key, role, walk, wait_for,
-                     extents)
+from desktop import (ABOUT_TITLE, DesktopTest, center, click, extents, key, role,
+                     transient_for, walk, wait_for)
 
 ABOUT_TEXT = "Korvel Version 1.0"
 
@@ -13,9 +13,9 @@ class WindowMenuTest(DesktopTest):
 
     def about_shows_and_closes(self, close):
         """The About box is up, modal to the main window, and goes by `close`."""
-        about = self.korvel.about_box()
+        about = self.korvel.dialog(ABOUT_TITLE)
         main = self.korvel.main_window()
-        self.assertIn(f"{main.id:#x}", _run("xprop", "-id", str(about.id), "WM_TRANSIENT_FOR"))
+        self.assertEqual(transient_for(about), main.id)
         dialog = wait_for(lambda: self.korvel.top_level(ABOUT_TITLE), "no accessible About box")
         self.assertIn(ABOUT_TEXT, [a.name for a in walk(dialog) if role(a) == "label"])
         close(dialog)
@@ -24,7 +24,7 @@ class WindowMenuTest(DesktopTest):
 
     def test_a_right_click_opens_the_menu_whose_first_entry_is_about(self):
         tabs = self.korvel.tab_list().parent
-        left, top, width, _ = extents(tabs)
+        left, _, width, _ = extents(tabs)
         _, row_y = center(self.korvel.tab_list())
         main = self.korvel.main_window()
         places = {
@@ -57,6 +57,7 @@ class WindowMenuTest(DesktopTest):
                 key("a")
                 self.about_shows_and_closes(lambda dialog: key("Return"))
                 self.assertEqual(self.korvel.current_page(), "Programming")
+
 
 if __name__ == "__main__":
     unittest.main()
