@@ -355,10 +355,10 @@ class Korvel:
 
     The folder holds a copy of the program and its window module (Korvel
     reads avrdude.conf beside its program file), the small catalogue above
-    and, unless told otherwise, settings that select a part and a programmer.
+    and settings that select a part and a programmer.
     A stub avrdude stands first on the search path."""
 
-    def __init__(self, settings=SETTINGS):
+    def __init__(self):
         self.folder = tempfile.mkdtemp(prefix="korvel-", dir=ROOT)
         self.program_dir = os.path.join(self.folder, "program")
         self.bin_dir = os.path.join(self.folder, "bin")
@@ -367,8 +367,7 @@ class Korvel:
         for name in ("korvel", "libkorvel_window.so"):
             shutil.copy2(os.path.join(BUILD_DIR, name), self.program_dir)
         self.write(self.program_dir, "avrdude.conf", CATALOGUE)
-        if settings is not None:
-            self.write(self.program_dir, "Korvel.ini", settings)
+        self.write(self.program_dir, "Korvel.ini", SETTINGS)
         stub = self.write(self.bin_dir, "avrdude", STUB)
         os.chmod(stub, 0o755)
         self.set_result_bytes("\\377")
@@ -602,10 +601,8 @@ class Korvel:
 class DesktopTest(unittest.TestCase):
     """A test with a fresh Korvel of its own, ended and removed afterwards."""
 
-    settings = SETTINGS
-
     def setUp(self):
-        self.korvel = Korvel(self.settings)
+        self.korvel = Korvel()
         self.addCleanup(self.korvel.remove)
         self.addCleanup(self._report_log)
         self.addCleanup(self.korvel.stop)

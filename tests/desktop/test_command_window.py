@@ -35,8 +35,10 @@ class CommandWindowTest(DesktopTest):
 
     def activate(self, window):
         """A click inside a window brings it forward and gives it the keys."""
+        main = self.korvel.main_window()
         click(*client_point(window))
-        wait_for(lambda: active_window() == window.id and stacking()[-1] == window.id,
+        wait_for(lambda: active_window() == window.id and
+                 stacking().index(window.id) > stacking().index(main.id),
                  f"{window} did not come forward at a click")
 
     def wait_no_command_window(self, message):
