@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_records.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
+#include "platform/port_list_refresher.h"
 #include "platform/program_path.h"
 
 #include <QDialog>
@@ -133,6 +134,7 @@ private:
     QTimer m_refreshTimer;
     QMenu m_windowMenu;
     AvrdudeProbe m_avrdudeProbe;
+    PortListRefresher m_portRefresher;
     std::string m_programDir;
     std::string m_filesDir;
     std::string m_deviceFolder = "/dev";
