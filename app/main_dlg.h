@@ -126,7 +126,8 @@ private:
     void LoadSettings();
     void SaveSettings();
     void FreeCatalogueRecords();
-    void LaunchCommandWindow();
+    // Shows `firstLine`, when there is one, above the job's output.
+    void LaunchCommandWindow(std::string_view firstLine);
     void CloseCommandWindow();
 
     QIcon m_hIcon;
