@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/file_drop_router.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
@@ -136,6 +137,7 @@ private:
     QMenu m_windowMenu;
     AvrdudeProbe m_avrdudeProbe;
     PortListRefresher m_portRefresher;
+    FileDropRouter m_fileDrops;
     std::string m_programDir;
     std::string m_filesDir;
     std::string m_deviceFolder = "/dev";
