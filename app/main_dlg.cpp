@@ -118,7 +118,11 @@ bool CMainDlg::OnInitDialog()
     for (const PageDefinition& page : kPages) {
         m_tabCtrl->AddPage(page.caption, page.templateId);
     }
-    CheckDlgButton(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK, BST_CHECKED);
+    CTabChildDlg* programming = m_tabCtrl->GetPage(PAGE_PROGRAMMING);
+    CheckDlgButton(programming, IDC_VERIFY_CHECK, BST_CHECKED);
+    m_fileDrops.Attach(programming,
+                       qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_BITS_EDIT)),
+                       qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_EEPROM_FILE)));
     m_refreshTimer.start(kRefreshPeriodMs);
     // A file error while reading ends that step with the general report; the
     // window opens all the same.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/file_drop_router.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
+#include "platform/port_list_refresher.h"
 #include "platform/program_path.h"
 
 #include <QDialog>
@@ -126,7 +128,8 @@ private:
     void LoadSettings();
     void SaveSettings();
     void FreeCatalogueRecords();
-    void LaunchCommandWindow();
+    // Shows `firstLine`, when there is one, above the job's output.
+    void LaunchCommandWindow(std::string_view firstLine);
     void CloseCommandWindow();
 
     QIcon m_hIcon;
@@ -134,6 +137,8 @@ private:
     QTimer m_refreshTimer;
     QMenu m_windowMenu;
     AvrdudeProbe m_avrdudeProbe;
+    PortListRefresher m_portRefresher;
+    FileDropRouter m_fileDrops;
     std::string m_programDir;
     std::string m_filesDir;
     std::string m_deviceFolder = "/dev";
