@@ -108,6 +108,12 @@ bool CMainDlg::OnInitDialog()
         m_tabCtrl->AddPage(page.caption, page.templateId);
     }
     CheckDlgButton(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK, BST_CHECKED);
+    // The bit names follow the text at once; radios and part follow with the
+    // refresh.
+    if (auto* fuseBits =
+            qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT))) {
+        connect(fuseBits, &QLineEdit::textChanged, this, &CMainDlg::RefreshFuseBitsHelp);
+    }
     m_refreshTimer.start(kRefreshPeriodMs);
     // A file error while reading ends that step with the general report; the
     // window opens all the same.
