@@ -123,6 +123,12 @@ bool CMainDlg::OnInitDialog()
     m_fileDrops.Attach(programming,
                        qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_BITS_EDIT)),
                        qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_EEPROM_FILE)));
+    // The bit names follow the text at once; radios and part follow with the
+    // refresh.
+    if (auto* fuseBits =
+            qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT))) {
+        connect(fuseBits, &QLineEdit::textChanged, this, &CMainDlg::RefreshFuseBitsHelp);
+    }
     m_refreshTimer.start(kRefreshPeriodMs);
     // A file error while reading ends that step with the general report; the
     // window opens all the same.
