@@ -118,7 +118,17 @@ bool CMainDlg::OnInitDialog()
     for (const PageDefinition& page : kPages) {
         m_tabCtrl->AddPage(page.caption, page.templateId);
     }
-    CheckDlgButton(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK, BST_CHECKED);
+    CTabChildDlg* programming = m_tabCtrl->GetPage(PAGE_PROGRAMMING);
+    CheckDlgButton(programming, IDC_VERIFY_CHECK, BST_CHECKED);
+    m_fileDrops.Attach(programming,
+                       qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_BITS_EDIT)),
+                       qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_EEPROM_FILE)));
+    // The bit names follow the text at once; radios and part follow with the
+    // refresh.
+    if (auto* fuseBits =
+            qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT))) {
+        connect(fuseBits, &QLineEdit::textChanged, this, &CMainDlg::RefreshFuseBitsHelp);
+    }
     m_refreshTimer.start(kRefreshPeriodMs);
     // A file error while reading ends that step with the general report; the
     // window opens all the same.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/file_drop_router.h"
 #include "catalogue/catalogue_records.h"
+#include "catalogue/fuse_names.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
+#include "platform/port_list_refresher.h"
 #include "platform/program_path.h"
 
 #include <QDialog>
@@ -11,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +57,10 @@ public:
     {
         m_systemCatalogueFiles = std::move(files);
     }
+
+    // Where avr-libc's headers, which name the fuse bits, are looked for
+    // (with its trailing '/').
+    void SetFuseHeaderFolder(std::string folder) { m_fuseNames.SetIncludeDir(std::move(folder)); }
 
     // Shown normal, raised and active, at a second start's request.
     void Restore();
@@ -111,11 +119,21 @@ private:
     void SetItemText(int page, int id, std::string_view text);
     void ChooseFile(const char* title, const char* filter, int box);
     void RunDataFileJob(const char* memory, char operation, int box, const char* defaultName);
-    void RunImmediateWrite(const PageOperations& page, const char* memory);
+    void RunImmediateWrite(const PageOperations& page, const char* memory, std::string_view bits);
     void RunResultRead(const PageOperations& page, const char* memory);
     // The memory of the first checked fuse radio; none checked: a warning,
     // and nullptr.
     const char* CheckedFuseMemory();
+    // The same without a warning.
+    const char* FirstCheckedFuseMemory() const;
+    // The chosen part's fuse byte `memory` as avr-libc names it, or nullptr.
+    const FuseByte* ChosenPartFuseByte(const char* memory);
+    // Before a fuse write that could shut the chip out of serial
+    // programming: asks whether to go on. True when the write may run.
+    bool ConfirmFuseWrite(const char* memory, std::string_view bits);
+    // Names the bits of the chosen fuse byte in the bit-text box's tooltip
+    // and accessible description.
+    void RefreshFuseBitsHelp();
 
     void LoadCatalogue();
     std::string CatalogueFile() const;
@@ -126,7 +144,8 @@ private:
     void LoadSettings();
     void SaveSettings();
     void FreeCatalogueRecords();
-    void LaunchCommandWindow();
+    // Shows `firstLine`, when there is one, above the job's output.
+    void LaunchCommandWindow(std::string_view firstLine);
     void CloseCommandWindow();
 
     QIcon m_hIcon;
@@ -134,6 +153,11 @@ private:
     QTimer m_refreshTimer;
     QMenu m_windowMenu;
     AvrdudeProbe m_avrdudeProbe;
+    PortListRefresher m_portRefresher;
+    FileDropRouter m_fileDrops;
+    FuseNames m_fuseNames;
+    // The bit-text box's accessible description before any bit names.
+    std::optional<QString> m_fuseBitsOwnDescription;
     std::string m_programDir;
     std::string m_filesDir;
     std::string m_deviceFolder = "/dev";

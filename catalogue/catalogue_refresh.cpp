@@ -3,12 +3,14 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "catalogue/catalogue_records.h"
+#include "operations/fuse_bits_help.h"
 #include "platform/combo_list.h"
 #include "platform/dialog_item.h"
 #include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -20,6 +22,16 @@ void SetLabelText(QWidget* control, const QString& text)
     if (label != nullptr && label->text() != text) {
         label->setText(text);
     }
+}
+
+// The bit-text box's accessible description: what the page gives the box,
+// then the names of its bits.
+QString BitsBoxDescription(const QString& own, const QString& bitNames)
+{
+    if (own.isEmpty() || bitNames.isEmpty()) {
+        return own + bitNames;
+    }
+    return own + QLatin1Char('\n') + bitNames;
 }
 
 } // namespace
@@ -46,17 +58,39 @@ void CMainDlg::OnTimer(int id)
     const int selected = parts->GetCurSel();
     const auto* part =
         selected != CB_ERR ? static_cast<const PartEntry*>(parts->GetItemData(selected)) : nullptr;
-    if (part == nullptr) {
+    if (part != nullptr) {
+        SetLabelText(m_tabCtrl->GetPageItem(PAGE_PROGRAMMING, IDC_INFO_LABEL),
+                     QStringLiteral("Flash Size:\t%1\nEEPROM Size:\t%2")
+                         .arg(static_cast<std::uint32_t>(part->flashSize))
+                         .arg(static_cast<std::uint32_t>(part->eepromSize)));
+        EnableFuseRadio(IDC_RADIO_FUSE, part->hasFuse);
+        EnableFuseRadio(IDC_RADIO_EFUSE, part->hasEfuse);
+        EnableFuseRadio(IDC_RADIO_HFUSE, part->hasHfuse);
+        EnableFuseRadio(IDC_RADIO_LFUSE, part->hasLfuse);
+    }
+    // After the radios, so that one unchecked just now names nothing.
+    RefreshFuseBitsHelp();
+}
+
+void CMainDlg::RefreshFuseBitsHelp()
+{
+    auto* box = qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT));
+    if (box == nullptr) {
         return;
     }
-    SetLabelText(m_tabCtrl->GetPageItem(PAGE_PROGRAMMING, IDC_INFO_LABEL),
-                 QStringLiteral("Flash Size:\t%1\nEEPROM Size:\t%2")
-                     .arg(static_cast<std::uint32_t>(part->flashSize))
-                     .arg(static_cast<std::uint32_t>(part->eepromSize)));
-    EnableFuseRadio(IDC_RADIO_FUSE, part->hasFuse);
-    EnableFuseRadio(IDC_RADIO_EFUSE, part->hasEfuse);
-    EnableFuseRadio(IDC_RADIO_HFUSE, part->hasHfuse);
-    EnableFuseRadio(IDC_RADIO_LFUSE, part->hasLfuse);
+    const char* memory = FirstCheckedFuseMemory();
+    const FuseByte* byte = memory != nullptr ? ChosenPartFuseByte(memory) : nullptr;
+    const QString bitNames =
+        byte != nullptr ? FromBytes(DescribeFuseBits(*byte, ToBytes(box->text()))) : QString();
+    // Five times a second: only a change is written.
+    if (box->toolTip() == bitNames) {
+        return;
+    }
+    if (!m_fuseBitsOwnDescription) {
+        m_fuseBitsOwnDescription = box->accessibleDescription();
+    }
+    box->setToolTip(bitNames);
+    box->setAccessibleDescription(BitsBoxDescription(*m_fuseBitsOwnDescription, bitNames));
 }
 
 void CMainDlg::EnableFuseRadio(int control, std::uint8_t enable)

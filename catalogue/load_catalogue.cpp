@@ -5,7 +5,6 @@
 #include "platform/combo_list.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
-#include "platform/serial_ports.h"
 #include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
 
@@ -15,8 +14,6 @@ namespace {
 
 constexpr std::uint64_t kLargestCatalogue = 2097152;
 
-constexpr const char* kPorts[] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/parport0",
-                                  "/dev/parport1"};
 constexpr const char* kFileFormats[] = {"Intel Hex", "Raw Binary", "Motorola S-record"};
 
 bool Exists(const std::string& path)
@@ -62,16 +59,10 @@ void CMainDlg::LoadCatalogue()
     text.resize(file.Read(text.data(), text.size()));
     file.Abort();
 
-    ComboList* ports = PageList(PAGE_SETUP, IDC_SECOND_LIST);
-    for (const char* port : kPorts) {
-        ports->AddString(QString::fromLatin1(port));
-    }
     // Besides the fixed ports: every USB programmer's port, and the USB
-    // serial devices present now (an Arduino, a serial programmer).
-    ports->AddString(QStringLiteral("usb"));
-    for (const std::string& port : PresentSerialPorts(m_deviceFolder)) {
-        ports->AddString(FromBytes(port));
-    }
+    // serial devices present (an Arduino, a serial programmer), looked for
+    // again each time the list opens.
+    m_portRefresher.Follow(PageList(PAGE_SETUP, IDC_SECOND_LIST), m_deviceFolder);
     ComboList* formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
     for (const char* format : kFileFormats) {
         formats->AddString(QString::fromLatin1(format));

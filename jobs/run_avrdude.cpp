@@ -3,6 +3,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "jobs/job_script.h"
+#include "jobs/port_access_note.h"
 #include "platform/dialog_item.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -12,9 +13,10 @@ void CMainDlg::RunAvrdude(std::string operationArguments)
 {
     const bool verify =
         IsDlgButtonChecked(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK) == BST_CHECKED;
-    const std::string commandLine = ComposeCommandLine(
-        ItemText(PAGE_PROGRAMMING, IDC_MAIN_LIST), ItemText(PAGE_SETUP, IDC_MAIN_LIST),
-        ItemText(PAGE_SETUP, IDC_SECOND_LIST), verify, operationArguments);
+    const std::string port = ItemText(PAGE_SETUP, IDC_SECOND_LIST);
+    const std::string commandLine =
+        ComposeCommandLine(ItemText(PAGE_PROGRAMMING, IDC_MAIN_LIST),
+                           ItemText(PAGE_SETUP, IDC_MAIN_LIST), port, verify, operationArguments);
     const std::string script = ComposeBatchScript(commandLine, m_relaunchProgram);
 
     CFile file;
@@ -26,7 +28,8 @@ void CMainDlg::RunAvrdude(std::string operationArguments)
     }
     file.Write(script); // a write error leaves here as the file exception
     file.Abort();
-    LaunchCommandWindow();
+    // avrdude's own word on a port it cannot open is a bare system error.
+    LaunchCommandWindow(PortAccessNote(port, ReadDeviceAccess(port)));
 }
 
 std::string CMainDlg::SafemodeSwitch()

@@ -55,9 +55,9 @@ std::string BytesToBits(std::string_view bytes)
     return bits;
 }
 
-std::string BitsToImmediate(std::string_view bits)
+std::string BitsToBytes(std::string_view bits)
 {
-    std::string list;
+    std::string bytes;
     std::size_t at = 0;
     while (at < bits.size()) {
         if (bits[at] == ' ') {
@@ -68,10 +68,19 @@ std::string BitsToImmediate(std::string_view bits)
         if (end == std::string_view::npos) {
             end = bits.size();
         }
-        char item[8];
-        std::snprintf(item, sizeof(item), "0x%02X,", ReadBinary(bits.substr(at, end - at)) & 0xFFu);
-        list += item;
+        bytes += static_cast<char>(ReadBinary(bits.substr(at, end - at)) & 0xFFu);
         at = end;
+    }
+    return bytes;
+}
+
+std::string BitsToImmediate(std::string_view bits)
+{
+    std::string list;
+    for (const char byte : BitsToBytes(bits)) {
+        char item[8];
+        std::snprintf(item, sizeof(item), "0x%02X,", static_cast<unsigned char>(byte));
+        list += item;
     }
     if (!list.empty()) {
         list.pop_back();

@@ -7,8 +7,12 @@
 // groups separated by single blanks ("11111111 00111100").
 std::string BytesToBits(std::string_view bytes);
 
-// The value list of avrdude's immediate format for a bit text: each
-// blank-separated group read as a binary number by strtoul's rules, its low
-// eight bits written "0x%02X", the items joined by commas ("0xFF,0x3C").
-// Any text gives a list; no group gives the empty list.
+// The bytes of a bit text: each blank-separated group read as a binary
+// number by strtoul's rules, its low eight bits kept. Any text gives bytes;
+// no group gives none.
+std::string BitsToBytes(std::string_view bits);
+
+// The value list of avrdude's immediate format for a bit text: the bytes of
+// BitsToBytes, each written "0x%02X", joined by commas ("0xFF,0x3C"). Any
+// text gives a list; no group gives the empty list.
 std::string BitsToImmediate(std::string_view bits);

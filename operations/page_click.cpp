@@ -4,6 +4,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "operations/bit_codec.h"
+#include "operations/fuse_bits_help.h"
 #include "operations/operation_arguments.h"
 #include "operations/status_texts.h"
 #include "platform/combo_list.h"
@@ -103,9 +104,10 @@ void CMainDlg::RunDataFileJob(const char* memory, char operation, int box, const
     RunAvrdude(DataFileArguments(memory, operation, file, GetFormatLetter()));
 }
 
-void CMainDlg::RunImmediateWrite(const PageOperations& page, const char* memory)
+void CMainDlg::RunImmediateWrite(const PageOperations& page, const char* memory,
+                                 std::string_view bits)
 {
-    const std::string list = BitsToImmediate(ItemText(page.page, IDC_BITS_EDIT));
+    const std::string list = BitsToImmediate(bits);
     RunAvrdude(ImmediateWriteArguments(SafemodeSwitch(), memory, list));
     SetItemText(page.page, IDC_INFO_LABEL, page.pendingWrite);
 }
@@ -119,7 +121,7 @@ void CMainDlg::RunResultRead(const PageOperations& page, const char* memory)
     SetItemText(page.page, IDC_INFO_LABEL, page.pendingRead);
 }
 
-const char* CMainDlg::CheckedFuseMemory()
+const char* CMainDlg::FirstCheckedFuseMemory() const
 {
     const QWidget* page = m_tabCtrl->GetPage(PAGE_FUSEBITS);
     for (const FuseRadio& radio : kFuseRadios) {
@@ -127,9 +129,37 @@ const char* CMainDlg::CheckedFuseMemory()
             return radio.memory;
         }
     }
-    MessageBox(this, QStringLiteral("You must select a fuse type to read"),
-               QStringLiteral("No Selection"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
     return nullptr;
+}
+
+const char* CMainDlg::CheckedFuseMemory()
+{
+    const char* memory = FirstCheckedFuseMemory();
+    if (memory == nullptr) {
+        MessageBox(this, QStringLiteral("You must select a fuse type to read"),
+                   QStringLiteral("No Selection"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    }
+    return memory;
+}
+
+const FuseByte* CMainDlg::ChosenPartFuseByte(const char* memory)
+{
+    return m_fuseNames.Byte(ItemText(PAGE_PROGRAMMING, IDC_MAIN_LIST), memory);
+}
+
+bool CMainDlg::ConfirmFuseWrite(const char* memory, std::string_view bits)
+{
+    const FuseByte* byte = ChosenPartFuseByte(memory);
+    if (byte == nullptr) {
+        return true;
+    }
+    const std::vector<RiskyFuseBit> risky = RiskyFuseBits(*byte, BitsToBytes(bits));
+    if (risky.empty()) {
+        return true;
+    }
+    const std::string question = RiskyFuseWriteQuestion(*byte, BitsToImmediate(bits), risky);
+    return MessageBox(this, FromBytes(question), QStringLiteral("Risky Fuse Write"),
+                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void CMainDlg::OnChooseFlashFile()
@@ -181,7 +211,7 @@ void CMainDlg::OnEepromVerify()
 
 void CMainDlg::OnLockProgram()
 {
-    RunImmediateWrite(kLockBitsPage, "lock");
+    RunImmediateWrite(kLockBitsPage, "lock", ItemText(PAGE_LOCKBITS, IDC_BITS_EDIT));
 }
 
 void CMainDlg::OnLockRead()
@@ -191,8 +221,15 @@ void CMainDlg::OnLockRead()
 
 void CMainDlg::OnFuseProgram()
 {
-    if (const char* memory = CheckedFuseMemory()) {
-        RunImmediateWrite(kFuseBitsPage, memory);
+    const char* memory = CheckedFuseMemory();
+    if (memory == nullptr) {
+        return;
+    }
+    // The text asked about is the text written, whatever a job's notice
+    // does to the box while the question is open.
+    const std::string bits = ItemText(PAGE_FUSEBITS, IDC_BITS_EDIT);
+    if (ConfirmFuseWrite(memory, bits)) {
+        RunImmediateWrite(kFuseBitsPage, memory, bits);
     }
 }
 
@@ -205,7 +242,7 @@ void CMainDlg::OnFuseRead()
 
 void CMainDlg::OnCalibrationProgram()
 {
-    RunImmediateWrite(kCalibrationPage, "calibration");
+    RunImmediateWrite(kCalibrationPage, "calibration", ItemText(PAGE_CALIBRATION, IDC_BITS_EDIT));
 }
 
 void CMainDlg::OnCalibrationRead()

@@ -14,6 +14,22 @@ ComboList::ComboList(bool sorted, QWidget* parent) : QComboBox(parent), m_sorted
     setInsertPolicy(QComboBox::NoInsert);
 }
 
+void ComboList::SetEditable(bool editable)
+{
+    setEditable(editable);
+    if (editable) {
+        // The field's own completer would replace "US" by the item "usb" on
+        // Tab or Enter, and that replacement would reach avrdude.
+        setCompleter(nullptr);
+    }
+}
+
+void ComboList::showPopup()
+{
+    emit popupAboutToShow();
+    QComboBox::showPopup();
+}
+
 int ComboList::SortedPosition(const QString& text) const
 {
     // Binary search for the first item that sorts after `text`, so that equal

@@ -19,6 +19,11 @@ public:
 
     explicit ComboList(bool sorted, QWidget* parent = nullptr);
 
+    // Gives the list an edit field, or takes it away. The field keeps exactly
+    // what the user types: it never completes a typed beginning from the
+    // list's items.
+    void SetEditable(bool editable);
+
     int AddString(const QString& text);
     int GetCount() const;
     int GetCurSel() const;
@@ -31,6 +36,12 @@ public:
     void* GetItemData(int index) const;
 
     void SetCapacity(int capacity) { m_capacity = capacity; }
+
+    // Emits popupAboutToShow first, so that the items can be renewed.
+    void showPopup() override;
+
+signals:
+    void popupAboutToShow();
 
 private:
     int SortedPosition(const QString& text) const;

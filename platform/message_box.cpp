@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "resources/resource_ids.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -20,13 +22,21 @@ QMessageBox::Icon IconFor(unsigned style)
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style)
 {
-    QMessageBox box(IconFor(style), caption, text, QMessageBox::Ok, owner);
+    const bool yesNo = (style & 0xF) == MB_YESNO;
+    QMessageBox box(IconFor(style), caption, text,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+    if (yesNo) {
+        box.setDefaultButton((style & MB_DEFBUTTON2) != 0 ? QMessageBox::No : QMessageBox::Yes);
+    }
     if ((style & MB_TOPMOST) != 0) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
     // Blocks its owner only: the command window, a window of its own, keeps
     // taking keys while the box is open.
     box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    box.exec();
-    return 1; // IDOK
+    const int answer = box.exec();
+    if (!yesNo) {
+        return IDOK;
+    }
+    return answer == QMessageBox::Yes ? IDYES : IDNO;
 }

@@ -66,7 +66,7 @@ QWidget* MakePushButton(const ControlTemplate& control, QWidget* parent, bool is
 QWidget* MakeComboBox(const ControlTemplate& control, QWidget* parent)
 {
     auto* combo = new ComboList(Has(control, ControlStyle::kSorted), parent);
-    combo->setEditable(Has(control, ControlStyle::kEditable));
+    combo->SetEditable(Has(control, ControlStyle::kEditable));
     return combo;
 }
 

@@ -67,6 +67,8 @@ TEST(BitCodec, EveryByteValueSurvivesTheRoundTrip)
     }
     expected.pop_back();
     EXPECT_EQ(BitsToImmediate(BytesToBits(bytes)), expected);
+    EXPECT_EQ(BitsToBytes(BytesToBits(bytes)), bytes);
+    EXPECT_EQ(BitsToBytes("   "), "");
 }
 
 TEST(OperationArguments, ComposeAsAvrdudeTakesThem)

@@ -1,5 +1,6 @@
 #include "platform/combo_list.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -15,6 +16,9 @@ private slots:
     void fullListRefusesTheAdd();
     void prefixSelection_data();
     void prefixSelection();
+    void editFieldKeepsWhatIsTyped_data();
+    void editFieldKeepsWhatIsTyped();
+    void openingTellsFirst();
 };
 
 void ComboListTest::addReturnsTheSortedPlace_data()
@@ -119,6 +123,56 @@ void ComboListTest::prefixSelection()
     list.SetCurSel(selectedBefore);
     QCOMPARE(list.SelectString(-1, prefix), result);
     QCOMPARE(list.GetCurSel(), selectedAfter);
+}
+
+void ComboListTest::editFieldKeepsWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::newRow("prefix of an item in other case, Tab") << "US" << int(Qt::Key_Tab);
+    QTest::newRow("prefix of items, Tab") << "/dev/ttyS" << int(Qt::Key_Tab);
+    QTest::newRow("item in other case, Enter") << "USB" << int(Qt::Key_Return);
+    QTest::newRow("prefix, Enter") << "/dev/tty" << int(Qt::Key_Return);
+}
+
+void ComboListTest::editFieldKeepsWhatIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QWidget window;
+    auto* list = new ComboList(true, &window);
+    list->SetEditable(true);
+    new QLineEdit(&window); // somewhere for Tab to go
+    for (const char* text : {"/dev/ttyS0", "/dev/ttyS1", "usb"}) {
+        list->AddString(text);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    list->setFocus();
+    QTest::keyClicks(list->lineEdit(), typed);
+    QTest::keyClick(list->lineEdit(), Qt::Key(key));
+    QCOMPARE(list->currentText(), typed);
+    QCOMPARE(list->GetCurSel(), -1);
+}
+
+void ComboListTest::openingTellsFirst()
+{
+    QWidget window;
+    auto* list = new ComboList(true, &window);
+    list->AddString("/dev/ttyS0");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int told = 0;
+    connect(list, &ComboList::popupAboutToShow, this, [&] {
+        ++told;
+        QVERIFY(!list->view()->isVisible());
+        list->AddString("/dev/ttyACM0"); // renewed before it shows
+    });
+    list->showPopup();
+    QCOMPARE(told, 1);
+    QVERIFY(list->view()->isVisible());
+    QCOMPARE(list->view()->model()->rowCount(), 2);
+    list->hidePopup();
 }
 
 QTEST_MAIN(ComboListTest)

@@ -1,8 +1,10 @@
 #include "app/main_dlg.h"
+#include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
 #include "catalogue_fixture.h"
 #include "message_recorder.h"
 #include "modal_box_catcher.h"
+#include "platform/combo_list.h"
 #include "platform/command_window.h"
 #include "platform/instance_channel_server.h"
 #include "platform/pty_process.h"
@@ -51,6 +53,8 @@ private slots:
     void teardownClosesAnOpenWindow();
     void unwritableScriptLeavesTheEarlierWindowOpen();
     void missingAvrdudeStillSendsTheNotice();
+    void portLineAboveAvrdudesOutput_data();
+    void portLineAboveAvrdudesOutput();
 
 private:
     void WriteStub(const QByteArray& body);
@@ -260,6 +264,45 @@ void CommandWindowTest::missingAvrdudeStillSendsTheNotice()
     QTRY_VERIFY(window && window->Terminal()->ScreenText().contains("Press any key"));
     QVERIFY2(window->Terminal()->ScreenText().contains("avrdude: not found"),
              qPrintable(window->Terminal()->ScreenText()));
+}
+
+void CommandWindowTest::portLineAboveAvrdudesOutput_data()
+{
+    QTest::addColumn<QString>("port"); // "<dir>" stands for a folder of the test's own
+    QTest::addColumn<QString>("line"); // empty: none
+    QTest::newRow("unplugged board") << "<dir>/ttyUSB7"
+                                     << "Korvel: no device <dir>/ttyUSB7 is present. Is the "
+                                        "board plugged in?";
+    QTest::newRow("usable device") << "<dir>/avrdude.conf"
+                                   << "";
+    QTest::newRow("no path") << "usb"
+                             << "";
+}
+
+void CommandWindowTest::portLineAboveAvrdudesOutput()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, line);
+    port.replace("<dir>", m_programDir->path());
+    line.replace("<dir>", m_programDir->path());
+    WriteStub("printf '%s|' \"$@\" > \"$0.args\"\necho 'avrdude: ser_open(): cannot open port'\n");
+    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_SECOND_LIST))
+        ->setEditText(port);
+    m_window->RunAvrdude("-e");
+    CommandWindow* window = WaitForWindow();
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE), 1, 10000);
+    QTRY_VERIFY(window->Terminal()->ScreenText().contains("Press any key"));
+    // The job ran as before, with the port as it was.
+    QCOMPARE(Args(), QString("-p||-c||-P|%1|-e|").arg(port));
+    const QString screen = window->Terminal()->ScreenText();
+    if (line.isEmpty()) {
+        QVERIFY2(!screen.contains("Korvel:"), qPrintable(screen));
+        return;
+    }
+    QVERIFY2(screen.startsWith(line + "\n"), qPrintable(screen));
+    QCOMPARE(screen.count(line), 1);
+    QVERIFY(screen.indexOf(line) < screen.indexOf("avrdude: ser_open()"));
 }
 
 QTEST_MAIN(CommandWindowTest)

@@ -48,4 +48,37 @@ TEST(PresentSerialPorts, ListsUsbSerialDevicesSorted)
     fs::remove_all(dir);
 }
 
+TEST(PortListEntries, FixedPortsThenDevicesThenTheirLinksWithoutGoneOnes)
+{
+    char pattern[] = "/tmp/korvel-dev-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    for (const char* name : {"ttyUSB0", "ttyACM1", "ttyS9"}) {
+        std::ofstream(dir / name);
+    }
+    const fs::path byId = dir / "serial" / "by-id";
+    fs::create_directories(byId);
+    fs::create_symlink("../../ttyACM1", byId / "usb-Arduino__www.arduino.cc__0043_7573-if00");
+    fs::create_symlink("../../ttyUSB0", byId / "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    fs::create_symlink("../../ttyUSB3", byId / "usb-unplugged-if00-port0"); // device gone
+
+    const std::vector<std::string> fixed{"/dev/ttyS0",    "/dev/ttyS1",    "/dev/ttyS2",
+                                         "/dev/parport0", "/dev/parport1", "usb"};
+    std::vector<std::string> expected = fixed;
+    for (const fs::path& port :
+         {dir / "ttyACM1", dir / "ttyUSB0", byId / "usb-Arduino__www.arduino.cc__0043_7573-if00",
+          byId / "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"}) {
+        expected.push_back(port.string());
+    }
+    EXPECT_EQ(PortListEntries(dir.string()), expected);
+
+    fs::remove(dir / "ttyUSB0"); // unplugged: the device and its link go
+    expected.erase(expected.begin() + 7);
+    expected.pop_back();
+    EXPECT_EQ(PortListEntries(dir.string()), expected);
+
+    fs::remove_all(dir);
+    EXPECT_EQ(PortListEntries(dir.string()), fixed);
+}
+
 } // namespace
