@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_records.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
+#include "operations/part_detection.h"
 #include "platform/program_path.h"
 
 #include <QDialog>
@@ -89,6 +90,9 @@ public:
     void OnFuseRead();
     void OnCalibrationProgram();
     void OnCalibrationRead();
+    // The window menu's "Detect Part": reads the chip's signature, and when
+    // the job's notice arrives, selects the part that carries it.
+    void OnDetectPart();
 
 protected:
     bool event(QEvent* event) override;
@@ -115,6 +119,7 @@ private:
     // The memory of the first checked fuse radio; none checked: a warning,
     // and nullptr.
     const char* CheckedFuseMemory();
+    void FinishPartDetection();
 
     void LoadCatalogue();
     std::string CatalogueFile() const;
@@ -135,6 +140,7 @@ private:
     AvrdudeProbe m_avrdudeProbe;
     std::string m_programDir;
     std::string m_filesDir;
+    PartDetection m_partDetection;
     std::string m_deviceFolder = "/dev";
     std::string m_relaunchProgram = ExecutablePath();
     std::vector<std::string> m_systemCatalogueFiles{"/etc/avrdude.conf",

@@ -18,13 +18,14 @@ QMessageBox::Icon IconFor(unsigned style)
 
 } // namespace
 
-int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style)
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style,
+               Qt::WindowModality modality)
 {
     QMessageBox box(IconFor(style), caption, text, QMessageBox::Ok, owner);
     if ((style & MB_TOPMOST) != 0) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
-    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowModality(modality);
     box.exec();
     return 1; // IDOK
 }

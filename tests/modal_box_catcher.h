@@ -9,7 +9,7 @@
 #include <vector>
 
 // Closes every message box that opens while it watches, recording its caption,
-// text and icon, so that code which shows modal boxes can run in a test.
+// text, icon, modality and owner, so that code which shows modal boxes can run in a test.
 class ModalBoxCatcher : public QObject
 {
 public:
@@ -18,6 +18,8 @@ public:
         QString caption;
         QString text;
         QMessageBox::Icon icon;
+        Qt::WindowModality modality;
+        QWidget* owner;
     };
 
     ModalBoxCatcher()
@@ -35,7 +37,8 @@ private:
         if (box == nullptr) {
             return;
         }
-        m_boxes.push_back({box->windowTitle(), box->text(), box->icon()});
+        m_boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->windowModality(),
+                           box->parentWidget()});
         box->accept();
     }
 

@@ -119,7 +119,8 @@ void MainDlgTest::windowMenuStandsInForTheSystemMenu()
     for (QAction* action : m_window->WindowMenu()->actions()) {
         entries << (action->isSeparator() ? QString("-") : action->text());
     }
-    QCOMPARE(entries, (QStringList{"&About Korvel...", "-", "Mi&nimize", "-", "&Close"}));
+    QCOMPARE(entries,
+             (QStringList{"&About Korvel...", "&Detect Part", "-", "Mi&nimize", "-", "&Close"}));
 }
 
 void MainDlgTest::windowMenuOpensFromTheTabRowNotFromAPage()
