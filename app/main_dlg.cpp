@@ -62,6 +62,12 @@ CMainDlg::~CMainDlg()
 int CMainDlg::DoModal()
 {
     Create();
+    // Runs until it is closed, yet blocks no other window: a command window
+    // is a top-level of its own that must keep taking keys and clicks, as a
+    // console window of another program would. (A parentless window-modal
+    // window blocks nothing; exec() would otherwise make it application
+    // modal.)
+    setWindowModality(Qt::WindowModal);
     return exec();
 }
 

@@ -39,6 +39,7 @@ private slots:
     void enterOrEscapeOnTheWindowItselfEndsIt();
     void noTextIsClipped();
     void everyInputHasAName();
+    void modalRunLeavesOtherWindowsUsable();
 
 private:
     // Runs `command` and reports whether a modal About box opened meanwhile
@@ -267,6 +268,25 @@ void MainDlgTest::everyInputHasAName()
                 qPrintable(QString("page %1, control %2").arg(index).arg(GetDlgCtrlID(control))));
         }
     }
+}
+
+void MainDlgTest::modalRunLeavesOtherWindowsUsable()
+{
+    // The program's other top-level windows (the command window, which waits
+    // for a key) take input while the main window runs.
+    m_window = std::make_unique<CMainDlg>(nullptr, m_dir->path().toStdString() + "/");
+    QPushButton other(QStringLiteral("other"));
+    bool clicked = false;
+    connect(&other, &QPushButton::clicked, this, [&] { clicked = true; });
+    QTimer::singleShot(0, this, [&] {
+        other.show();
+        if (QTest::qWaitForWindowExposed(&other)) {
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, other.rect().center());
+        }
+        m_window->close();
+    });
+    m_window->DoModal();
+    QVERIFY(clicked);
 }
 
 QTEST_MAIN(MainDlgTest)
