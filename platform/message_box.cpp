@@ -20,7 +20,8 @@ QMessageBox::Icon IconFor(unsigned style)
 
 } // namespace
 
-int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style)
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style,
+               Qt::WindowModality modality)
 {
     const bool yesNo = (style & 0xF) == MB_YESNO;
     QMessageBox box(IconFor(style), caption, text,
