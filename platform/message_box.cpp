@@ -20,8 +20,7 @@ QMessageBox::Icon IconFor(unsigned style)
 
 } // namespace
 
-int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style,
-               Qt::WindowModality modality)
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style)
 {
     const bool yesNo = (style & 0xF) == MB_YESNO;
     QMessageBox box(IconFor(style), caption, text,
