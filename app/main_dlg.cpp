@@ -48,7 +48,7 @@ constexpr PageDefinition kPages[] = {
 
 CMainDlg::CMainDlg(QWidget* parent, std::string programDir)
     : QDialog(parent), m_hIcon(ProgramIcon()), m_programDir(std::move(programDir)),
-      m_filesDir(KeptFilesDir(m_programDir))
+      m_filesDir(KeptFilesDir(m_programDir)), m_partDetection(m_filesDir + "signature.raw")
 {
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(IDT_REFRESH); });
 }
@@ -144,8 +144,9 @@ void CMainDlg::BuildWindowMenu()
     if (!about.empty()) {
         m_windowMenu.addAction(QString::fromStdString(about), this,
                                [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
-        m_windowMenu.addSeparator();
     }
+    m_windowMenu.addAction(QStringLiteral("&Detect Part"), this, &CMainDlg::OnDetectPart);
+    m_windowMenu.addSeparator();
     m_windowMenu.addAction(QStringLiteral("Mi&nimize"), this,
                            [this] { OnSysCommand(SC_MINIMIZE, 0); });
     m_windowMenu.addSeparator();

@@ -6,6 +6,7 @@
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
 #include "platform/port_list_refresher.h"
+#include "operations/part_detection.h"
 #include "platform/program_path.h"
 
 #include <QDialog>
@@ -97,6 +98,9 @@ public:
     void OnFuseRead();
     void OnCalibrationProgram();
     void OnCalibrationRead();
+    // The window menu's "Detect Part": reads the chip's signature, and when
+    // the job's notice arrives, selects the part that carries it.
+    void OnDetectPart();
 
 protected:
     bool event(QEvent* event) override;
@@ -134,6 +138,7 @@ private:
     // Names the bits of the chosen fuse byte in the bit-text box's tooltip
     // and accessible description.
     void RefreshFuseBitsHelp();
+    void FinishPartDetection();
 
     void LoadCatalogue();
     std::string CatalogueFile() const;
@@ -160,6 +165,7 @@ private:
     std::optional<QString> m_fuseBitsOwnDescription;
     std::string m_programDir;
     std::string m_filesDir;
+    PartDetection m_partDetection;
     std::string m_deviceFolder = "/dev";
     std::string m_relaunchProgram = ExecutablePath();
     std::vector<std::string> m_systemCatalogueFiles{"/etc/avrdude.conf",

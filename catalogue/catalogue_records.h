@@ -27,4 +27,7 @@ struct PartEntry
     std::uint8_t hasEfuse = 0;
     std::uint8_t hasHfuse = 0;
     std::uint8_t hasLfuse = 0;
+    // The signature bytes as the chip reports them (three for every AVR), or
+    // empty when the definition gives none that can be read.
+    std::string signature;
 };

@@ -47,6 +47,7 @@ struct PartBlock
     std::string parent;
     bool hasDesc = false;
     std::array<std::optional<std::int32_t>, kMemoryCount> sizes;
+    std::optional<std::string> signature;
 };
 
 std::string_view TextUpToZero(std::string_view text)
@@ -151,6 +152,80 @@ std::array<std::size_t, kMemoryCount> FindMemoryNames(std::string_view block)
         }
     }
     return found;
+}
+
+bool IsBlankOrLineEnd(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The value of a hexadecimal or decimal digit, or -1.
+int DigitValue(char c, unsigned base)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const char lower = static_cast<char>(c | 0x20);
+    return base == 16 && lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// The bytes of a signature value ("0x1e 0x95 0x0f", decimal numbers too);
+// empty when one of them is not a number up to 255.
+std::string ReadSignatureBytes(std::string_view value)
+{
+    std::string bytes;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < value.size() && IsBlankOrLineEnd(value[i])) {
+            ++i;
+        }
+        if (i == value.size()) {
+            return bytes;
+        }
+        unsigned base = 10;
+        if (value.size() - i > 2 && value[i] == '0' && (value[i + 1] | 0x20) == 'x') {
+            base = 16;
+            i += 2;
+        }
+        unsigned number = 0;
+        const std::size_t first = i;
+        for (; i < value.size() && !IsBlankOrLineEnd(value[i]); ++i) {
+            const int digit = DigitValue(value[i], base);
+            if (digit < 0) {
+                return {};
+            }
+            number = number * base + static_cast<unsigned>(digit);
+            if (number > 0xFF) {
+                return {};
+            }
+        }
+        if (i == first) {
+            return {};
+        }
+        bytes += static_cast<char>(number);
+    }
+}
+
+// The block's own "signature = ...;" entry. The word also names the
+// signature memory ("memory \"signature\"") and turns up in comments; only
+// an entry that opens its line, followed by "=", is the definition's own.
+std::optional<std::string> ReadSignature(std::string_view block)
+{
+    constexpr std::string_view kKey = "signature";
+    for (std::size_t from = 0;;) {
+        std::int32_t found = -1;
+        const std::string_view value = ExtractBetweenView(block.substr(from), kKey, ";", &found);
+        if (found < 0) {
+            return std::nullopt;
+        }
+        const std::size_t keyEnd = from + static_cast<std::size_t>(found);
+        const std::size_t equals = value.find_first_not_of(" \t");
+        if (equals != std::string_view::npos && value[equals] == '=' &&
+            KeyOpensItsLine(block, static_cast<std::int32_t>(keyEnd), kKey.size())) {
+            return ReadSignatureBytes(value.substr(equals + 1));
+        }
+        from = keyEnd;
+    }
 }
 
 std::optional<std::int32_t> ReadMemorySize(std::string_view block, std::size_t nameAt,
@@ -276,6 +351,7 @@ std::vector<PartEntry> ScanParts(std::string_view fileText)
         for (std::size_t m = 0; m < kMemoryCount; ++m) {
             read.sizes[m] = ReadMemorySize(block, names[m], kMemoryNames[m]);
         }
+        read.signature = ReadSignature(block);
         read.parent = ParentOf(block);
         blocks.push_back(std::move(read));
         return true;
@@ -296,6 +372,9 @@ std::vector<PartEntry> ScanParts(std::string_view fileText)
                     merged.sizes[m] = ancestor.sizes[m];
                 }
             }
+            if (!merged.signature) {
+                merged.signature = ancestor.signature;
+            }
         });
         PartEntry& entry = merged.entry;
         const auto size = [&](Memory m) { return merged.sizes[m].value_or(0); };
@@ -307,6 +386,7 @@ std::vector<PartEntry> ScanParts(std::string_view fileText)
         entry.hasLfuse = LowByte(size(Lfuse));
         entry.hasHfuse = LowByte(size(Hfuse));
         entry.hasEfuse = LowByte(size(Efuse));
+        entry.signature = std::move(merged.signature).value_or(std::string());
         entries.push_back(std::move(entry));
     }
     return entries;

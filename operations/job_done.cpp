@@ -21,5 +21,6 @@ qintptr CMainDlg::OnJobDone(quintptr, qintptr)
             SetItemText(page->page, IDC_INFO_LABEL, kResultsInCommandWindow);
         }
     }
+    FinishPartDetection();
     return 0;
 }

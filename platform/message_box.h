@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QString;
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // A small avrdude.conf: three programmers and four parts, one of them
-// defined through a parent.
+// defined through a parent, whose signature it shares.
 inline const char* kFixtureCatalogue = R"(# avrdude.conf for tests
 programmer
   id    = "zeta";
@@ -27,6 +27,7 @@ programmer
 part
   id    = "t85";
   desc  = "ATtiny85";
+  signature = 0x1e 0x93 0x0b;
   memory "eeprom"
     size = 512;
   ;
@@ -47,6 +48,7 @@ part
 part
   id    = "m8";
   desc  = "ATmega8";
+  signature = 0x1e 0x93 0x07;
   memory "eeprom"
     size = 512;
   ;

@@ -201,6 +201,46 @@ TEST(ScanInheritance, ProgrammerTypeComesFromTheParent)
     EXPECT_EQ(entries[2].type, "\"mine\"");
 }
 
+TEST(ScanParts, SignatureIsTheBlocksOwnEntryOrInherited)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text; // the last part's signature is checked
+        std::string signature;
+    };
+    const std::string parent = "\npart\n  id = \"m328\";\n"
+                               "  memory \"signature\"\n    size = 3;\n  ;\n"
+                               "  signature = 0x1e 0x95 0x14;\n";
+    const Case cases[] = {
+        {"own entry", "\npart\n  id = \"p\";\n  signature\t=  0x1E 0x95\t0x0f ;\r\n",
+         "\x1E\x95\x0F"},
+        {"decimal bytes", "\npart\n  id = \"p\";\n  signature = 30 149 15;\n", "\x1E\x95\x0F"},
+        {"memory name, comment and longer key are passed over",
+         "\npart\n  id = \"p\";\n  memory \"signature\" size = 3; ;\n"
+         "#  signature = 0x00 0x00 0x00;\n  signature_bytes = 0x01;\n"
+         "  signature = 0x1e 0x90 0x01;\n",
+         "\x1E\x90\x01"},
+        {"none", "\npart\n  id = \"p\";\n  memory \"signature\"\n    size = 3;\n  ;\n", ""},
+        {"a byte that is no number", "\npart\n  id = \"p\";\n  signature = 0x1e 0x9g 0x01;\n", ""},
+        {"a byte beyond 255", "\npart\n  id = \"p\";\n  signature = 0x1e 0x100 0x01;\n", ""},
+        {"from the parent", parent + "\npart parent \"m328\"\n  id = \"m328p\";\n", "\x1E\x95\x14"},
+        {"from the grandparent",
+         parent + "\npart parent \"m328\"\n  id = \"c\";\n\npart parent \"c\"\n  id = \"g\";\n",
+         "\x1E\x95\x14"},
+        {"own entry overrules the parent's",
+         parent + "\npart parent \"m328\"\n  id = \"m328p\";\n  signature = 0x1e 0x95 0x0f;\n",
+         "\x1E\x95\x0F"},
+        {"own unreadable entry is not the parent's",
+         parent + "\npart parent \"m328\"\n  id = \"m328p\";\n  signature = ;\n", ""},
+    };
+    for (const Case& c : cases) {
+        const auto parts = ScanParts(c.text);
+        ASSERT_FALSE(parts.empty()) << c.name;
+        EXPECT_EQ(parts.back().signature, c.signature) << c.name;
+    }
+}
+
 // Spot checks on the avrdude.conf that Debian installs with avrdude.
 class RealConfiguration : public testing::Test
 {
@@ -276,6 +316,26 @@ TEST_F(RealConfiguration, PartsDefinedThroughAParent)
     }
     for (const PartEntry& part : parts) {
         EXPECT_FALSE(part.desc.empty()) << part.id;
+    }
+}
+
+TEST_F(RealConfiguration, Signatures)
+{
+    const auto parts = ScanParts(m_text);
+    const std::pair<const char*, std::string> expected[] = {
+        {"ATmega328P", "\x1E\x95\x0F"}, {"LGT8F328P", "\x1E\x95\x0F"},
+        {"ATmega168", "\x1E\x94\x06"},  {"ATtiny85", "\x1E\x93\x0B"},
+        {"ATmega2560", "\x1E\x98\x01"},
+    };
+    for (const auto& [desc, signature] : expected) {
+        const PartEntry* part = Part(desc, parts);
+        ASSERT_NE(part, nullptr) << desc;
+        EXPECT_EQ(part->signature, signature) << desc;
+    }
+    // Only the templates that others build on (".xmega" and the like) have
+    // no signature of their own.
+    for (const PartEntry& part : parts) {
+        EXPECT_EQ(part.signature.size(), part.id.starts_with(".") ? 0u : 3u) << part.id;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/terminal_view.h"
 #include "resources/resource_ids.h"
 #include "running_window.h"
+#include "settings/settings_format.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,7 @@ private slots:
     void pageReadsFillTheBitText();
     void fuseWriteThenRead();
     void silentDeviceEndsInAFailedRead();
+    void detectPartFindsTheChipFromAnotherChosenPart();
 
 private:
     void StartDevice(const QStringList& options);
@@ -256,6 +258,35 @@ void EndToEndTest::silentDeviceEndsInAFailedRead()
     QCOMPARE(m_running->Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Failed to read lockbits"));
     QVERIFY2(Screen().contains("not responding") || Screen().contains("not in sync"),
              qPrintable(Screen()));
+}
+
+void EndToEndTest::detectPartFindsTheChipFromAnotherChosenPart()
+{
+    StartDevice({});
+    auto* parts =
+        qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST));
+    QVERIFY(parts->SelectString(-1, "ATmega168") >= 0);
+    QCOMPARE(parts->currentText(), QString("ATmega168"));
+    QAction* detect = nullptr;
+    for (QAction* action : m_window->WindowMenu()->actions()) {
+        detect = action->text() == "&Detect Part" ? action : detect;
+    }
+    QVERIFY(detect);
+    const int before = m_messages->Count(WM_JOB_DONE);
+    detect->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs);
+    QCoreApplication::processEvents();
+
+    // The chip is not the ATmega168 that avrdude was told of, and -F let it
+    // go on. Its signature is also the LGT8F328P's; ATmega328P comes first.
+    QVERIFY2(Screen().contains("expected signature for ATmega168"), qPrintable(Screen()));
+    QCOMPARE(parts->currentText(), QString("ATmega328P"));
+    QTRY_COMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_INFO_LABEL),
+                 QString("Flash Size:\t32768\nEEPROM Size:\t1024"));
+
+    m_window->close();
+    const QByteArray settings = Read(m_dir->filePath("Korvel.ini"));
+    QCOMPARE(ReadSetting(settings.toStdString(), kDeviceKey), std::string("ATmega328P"));
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -81,7 +81,6 @@ private slots:
     void windowMenuOpensFromTheTabRowNotFromAPage();
     void windowMenuOpensFromTheKeyboard_data();
     void windowMenuOpensFromTheKeyboard();
-    void runningWindowBlocksNoOtherWindow();
     void aboutCommands_data();
     void aboutCommands();
     void enterOrEscapeOnTheWindowItselfEndsIt_data();
@@ -89,6 +88,7 @@ private slots:
     void noTextIsClipped();
     void everyControlIsReadable();
     void groupTitlesHaveNoBackgroundOfTheirOwn();
+    void modalRunLeavesOtherWindowsUsable();
 
 private:
     // Runs `command` and reports whether a modal About box opened meanwhile
@@ -169,7 +169,8 @@ void MainDlgTest::windowMenuStandsInForTheSystemMenu()
     for (QAction* action : m_window->WindowMenu()->actions()) {
         entries << (action->isSeparator() ? QString("-") : action->text());
     }
-    QCOMPARE(entries, (QStringList{"&About Korvel...", "-", "Mi&nimize", "-", "&Close"}));
+    QCOMPARE(entries,
+             (QStringList{"&About Korvel...", "&Detect Part", "-", "Mi&nimize", "-", "&Close"}));
 }
 
 void MainDlgTest::windowMenuOpensFromTheTabRowNotFromAPage()
@@ -214,22 +215,6 @@ void MainDlgTest::windowMenuOpensFromTheKeyboard()
     QCOMPARE(menu->activeAction(), menu->actions().constFirst());
     QVERIFY(menu->geometry().contains(m_window->mapToGlobal(QPoint(1, 1))));
     menu->close();
-}
-
-void MainDlgTest::runningWindowBlocksNoOtherWindow()
-{
-    // While the main window runs, the command window (another top-level
-    // window) must keep its keys, mouse and close box: nothing is modal.
-    QWidget* modal = m_window.get();
-    bool ran = false;
-    QTimer::singleShot(0, this, [&] {
-        ran = true;
-        modal = QApplication::activeModalWidget();
-        m_window->close();
-    });
-    m_window->DoModal();
-    QVERIFY(ran);
-    QCOMPARE(modal, nullptr);
 }
 
 bool MainDlgTest::OpensAbout(unsigned command, QString* caption, QString* label)
@@ -410,6 +395,25 @@ void MainDlgTest::groupTitlesHaveNoBackgroundOfTheirOwn()
                      qPrintable(frame->Title()));
         }
     }
+}
+
+void MainDlgTest::modalRunLeavesOtherWindowsUsable()
+{
+    // The program's other top-level windows (the command window, which waits
+    // for a key) take input while the main window runs.
+    m_window = std::make_unique<CMainDlg>(nullptr, m_dir->path().toStdString() + "/");
+    QPushButton other(QStringLiteral("other"));
+    bool clicked = false;
+    connect(&other, &QPushButton::clicked, this, [&] { clicked = true; });
+    QTimer::singleShot(0, this, [&] {
+        other.show();
+        if (QTest::qWaitForWindowExposed(&other)) {
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, other.rect().center());
+        }
+        m_window->close();
+    });
+    m_window->DoModal();
+    QVERIFY(clicked);
 }
 
 QTEST_MAIN(MainDlgTest)

@@ -59,6 +59,8 @@ private slots:
     void readsCarriedEndToEnd_data();
     void readsCarriedEndToEnd();
     void aFolderInPlaceOfTheResultIsLeftAlone();
+    void detectPart_data();
+    void detectPart();
 
 private:
     void Click(int page, int id);
@@ -466,6 +468,78 @@ void OperationsTest::aFolderInPlaceOfTheResultIsLeftAlone()
                               QString(" Failed to read lockbits"), 10000);
     QVERIFY(QFileInfo(m_dir->filePath("lock_bits.raw")).isDir());
     qunsetenv("STUB_BYTES");
+}
+
+void OperationsTest::detectPart_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // printf escapes for the stub; empty: no file
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("one match") << QByteArray("\\036\\223\\007") << "ATtiny85"
+                               << "ATmega8"
+                               << "";
+    // ATtiny45 carries ATtiny85's signature through its parent, and comes
+    // first in the list although it is defined later.
+    QTest::newRow("several, chosen among them") << QByteArray("\\036\\223\\013") << "ATtiny85"
+                                                << "ATtiny85"
+                                                << "";
+    QTest::newRow("several, chosen not among them") << QByteArray("\\036\\223\\013") << "ATmega8"
+                                                    << "ATtiny45"
+                                                    << "";
+    QTest::newRow("none") << QByteArray("\\036\\225\\017") << "ATtiny85"
+                          << "ATtiny85"
+                          << "Signature 1E 95 0F matches no part in avrdude.conf";
+    QTest::newRow("nothing read") << QByteArray() << "ATtiny85"
+                                  << "ATtiny85"
+                                  << "No signature was read: see the command window";
+}
+
+void OperationsTest::detectPart()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, chosen);
+    QFETCH(QString, selected);
+    QFETCH(QString, box);
+    auto* parts =
+        qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST));
+    QVERIFY(parts->SelectString(-1, chosen) >= 0);
+    QVERIFY(WriteFile(m_dir->filePath("signature.raw"), "old"));
+    qputenv("STUB_BYTES", bytes);
+    ModalBoxCatcher boxes;
+    QAction* detect = nullptr;
+    for (QAction* action : m_window->WindowMenu()->actions()) {
+        detect = action->text() == "&Detect Part" ? action : detect;
+    }
+    QVERIFY(detect);
+    detect->trigger();
+    qunsetenv("STUB_BYTES");
+    QCOMPARE(CommandLineOf(ScriptPath()), "avrdude -p " + chosen +
+                                              " -c beta -P usb  -F -U signature:r:'" +
+                                              m_dir->filePath("signature.raw") + "':r");
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_running->Messages()->Count(WM_JOB_DONE), 1, 10000);
+    QTRY_COMPARE(boxes.Boxes().size(), std::size_t(box.isEmpty() ? 0 : 1));
+    QCOMPARE(parts->currentText(), selected);
+    if (!box.isEmpty()) {
+        const ModalBoxCatcher::Box& shown = boxes.Boxes()[0];
+        QCOMPARE(shown.text, box);
+        QCOMPARE(shown.caption, QString("Error"));
+        // Blocks the main window only: the command window keeps its keys.
+        QCOMPARE(shown.modality, Qt::WindowModal);
+        QCOMPARE(shown.owner, static_cast<QWidget*>(m_window));
+    }
+    // The page follows the new part as after a choice by hand.
+    const bool efuse = selected != "ATmega8";
+    QTRY_COMPARE(Text(PAGE_PROGRAMMING, IDC_INFO_LABEL),
+                 selected == "ATtiny45" ? QString("Flash Size:\t4096\nEEPROM Size:\t512")
+                                        : QString("Flash Size:\t8192\nEEPROM Size:\t512"));
+    QCOMPARE(m_window->TabCtrl()->GetPageItem(PAGE_FUSEBITS, IDC_RADIO_EFUSE)->isEnabled(), efuse);
+
+    // A later notice, from a job of another kind, detects nothing.
+    PostMessage(m_window, WM_JOB_DONE, 0, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.Boxes().size(), std::size_t(box.isEmpty() ? 0 : 1));
 }
 
 QTEST_MAIN(OperationsTest)
