@@ -13,7 +13,6 @@
 #include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
 
-
 #include <cstdio>
 #include <optional>
 
