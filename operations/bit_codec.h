@@ -7,6 +7,13 @@
 // groups separated by single blanks ("11111111 00111100").
 std::string BytesToBits(std::string_view bytes);
 
+// The largest result file avrdude is expected to write for a page.
+inline constexpr std::size_t kLargestResultFile = 1024;
+
+// The bit text of a result file's contents: empty for an empty file and for
+// one larger than kLargestResultFile, whose bytes are not a page's bits.
+std::string ResultFileBits(std::string_view contents);
+
 // The value list of avrdude's immediate format for a bit text: each
 // blank-separated group read as a binary number by strtoul's rules, its low
 // eight bits written "0x%02X", the items joined by commas ("0xFF,0x3C").
