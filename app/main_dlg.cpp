@@ -108,6 +108,7 @@ bool CMainDlg::OnInitDialog()
         m_tabCtrl->AddPage(page.caption, page.templateId);
     }
     CheckDlgButton(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK, BST_CHECKED);
+    FindRefreshControls();
     m_refreshTimer.start(kRefreshPeriodMs);
     // A file error while reading ends that step with the general report; the
     // window opens all the same.

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 
 class ComboList;
 class CTabDlgCtrl;
+class QAbstractButton;
+class QLabel;
 struct PageOperations;
 
 // The main window: a dialog whose tab control carries the five pages
@@ -121,6 +124,7 @@ private:
     bool AddProgrammers(std::vector<ProgrammerEntry> records);
     bool AddParts(std::vector<PartEntry> records);
     void EnableFuseRadio(int control, std::uint8_t enable);
+    void FindRefreshControls();
     ComboList* PageList(int page, int id) const;
     void LoadSettings();
     void SaveSettings();
@@ -128,9 +132,22 @@ private:
     void LaunchCommandWindow();
     void CloseCommandWindow();
 
+    // The controls the refresh reads and writes, found once the pages exist:
+    // the refresh runs five times a second for the window's whole life, and
+    // finding a control by its id costs far more than the refresh itself.
+    struct RefreshControls
+    {
+        ComboList* programmers = nullptr;
+        ComboList* parts = nullptr;
+        QLabel* programmerLabel = nullptr;
+        QLabel* partLabel = nullptr;
+        std::array<QAbstractButton*, 4> fuseRadios{}; // IDC_RADIO_FUSE to IDC_RADIO_LFUSE
+    };
+
     QIcon m_hIcon;
     CTabDlgCtrl* m_tabCtrl = nullptr;
     QTimer m_refreshTimer;
+    RefreshControls m_refresh;
     QMenu m_windowMenu;
     AvrdudeProbe m_avrdudeProbe;
     std::string m_programDir;

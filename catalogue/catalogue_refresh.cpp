@@ -8,15 +8,15 @@
 #include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 
 namespace {
 
 // Writes a label only when its text changes, so that an unchanged selection
 // redraws nothing.
-void SetLabelText(QWidget* control, const QString& text)
+void SetLabelText(QLabel* label, const QString& text)
 {
-    auto* label = qobject_cast<QLabel*>(control);
     if (label != nullptr && label->text() != text) {
         label->setText(text);
     }
@@ -24,22 +24,36 @@ void SetLabelText(QWidget* control, const QString& text)
 
 } // namespace
 
+void CMainDlg::FindRefreshControls()
+{
+    m_refresh.programmers = PageList(PAGE_SETUP, IDC_MAIN_LIST);
+    m_refresh.parts = PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST);
+    m_refresh.programmerLabel =
+        qobject_cast<QLabel*>(m_tabCtrl->GetPageItem(PAGE_SETUP, IDC_INFO_LABEL));
+    m_refresh.partLabel =
+        qobject_cast<QLabel*>(m_tabCtrl->GetPageItem(PAGE_PROGRAMMING, IDC_INFO_LABEL));
+    for (std::size_t i = 0; i < m_refresh.fuseRadios.size(); ++i) {
+        m_refresh.fuseRadios[i] = qobject_cast<QAbstractButton*>(
+            m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_RADIO_FUSE + static_cast<int>(i)));
+    }
+}
+
 void CMainDlg::OnTimer(int id)
 {
     if (id != IDT_REFRESH) {
         return;
     }
-    if (ComboList* programmers = PageList(PAGE_SETUP, IDC_MAIN_LIST)) {
+    if (ComboList* programmers = m_refresh.programmers) {
         const int selected = programmers->GetCurSel();
         if (selected != CB_ERR) {
             if (auto* entry =
                     static_cast<const ProgrammerEntry*>(programmers->GetItemData(selected))) {
-                SetLabelText(m_tabCtrl->GetPageItem(PAGE_SETUP, IDC_INFO_LABEL),
+                SetLabelText(m_refresh.programmerLabel,
                              FromBytes(entry->desc + "\nType: " + entry->type));
             }
         }
     }
-    ComboList* parts = PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST);
+    ComboList* parts = m_refresh.parts;
     if (parts == nullptr) {
         return;
     }
@@ -49,10 +63,9 @@ void CMainDlg::OnTimer(int id)
     if (part == nullptr) {
         return;
     }
-    SetLabelText(m_tabCtrl->GetPageItem(PAGE_PROGRAMMING, IDC_INFO_LABEL),
-                 QStringLiteral("Flash Size:\t%1\nEEPROM Size:\t%2")
-                     .arg(static_cast<std::uint32_t>(part->flashSize))
-                     .arg(static_cast<std::uint32_t>(part->eepromSize)));
+    SetLabelText(m_refresh.partLabel, QStringLiteral("Flash Size:\t%1\nEEPROM Size:\t%2")
+                                          .arg(static_cast<std::uint32_t>(part->flashSize))
+                                          .arg(static_cast<std::uint32_t>(part->eepromSize)));
     EnableFuseRadio(IDC_RADIO_FUSE, part->hasFuse);
     EnableFuseRadio(IDC_RADIO_EFUSE, part->hasEfuse);
     EnableFuseRadio(IDC_RADIO_HFUSE, part->hasHfuse);
@@ -61,11 +74,16 @@ void CMainDlg::OnTimer(int id)
 
 void CMainDlg::EnableFuseRadio(int control, std::uint8_t enable)
 {
-    QWidget* page = m_tabCtrl->GetPage(PAGE_FUSEBITS);
-    if (enable == 0 && IsDlgButtonChecked(page, control) == BST_CHECKED) {
-        CheckDlgButton(page, control, BST_UNCHECKED);
+    const int index = control - IDC_RADIO_FUSE;
+    if (index < 0 || index >= static_cast<int>(m_refresh.fuseRadios.size())) {
+        return;
     }
-    if (QWidget* radio = GetDlgItem(page, control)) {
-        radio->setEnabled(enable != 0);
+    QAbstractButton* radio = m_refresh.fuseRadios[static_cast<std::size_t>(index)];
+    if (radio == nullptr) {
+        return;
     }
+    if (enable == 0 && radio->isChecked()) {
+        CheckDlgButton(m_tabCtrl->GetPage(PAGE_FUSEBITS), control, BST_UNCHECKED);
+    }
+    radio->setEnabled(enable != 0);
 }
