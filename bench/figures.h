@@ -46,9 +46,13 @@ public:
     static void Print(const std::string& what, double value, const char* unit,
                       const std::string& baseline, double baselineValue, const char* baselineUnit)
     {
-        std::printf("figure: %s %.3f %s | baseline: %s %.3f %s | ratio %.2f\n", what.c_str(), value,
-                    unit, baseline.c_str(), baselineValue, baselineUnit,
-                    baselineValue != 0 ? value / baselineValue : 0.0);
+        std::printf("figure: %s %.3f %s | baseline: %s %.3f %s | ", what.c_str(), value, unit,
+                    baseline.c_str(), baselineValue, baselineUnit);
+        if (baselineValue != 0) {
+            std::printf("ratio %.2f\n", value / baselineValue);
+        } else {
+            std::printf("ratio n/a\n");
+        }
     }
 
     // The summary line of two benchmarks' times; says so when one is missing.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,8 +162,12 @@ public:
                                     .size());
     }
 
+    // Resident memory once the allocator has handed back what it holds free:
+    // what stays is what the program keeps, not the heap's high-water mark
+    // of two command windows open at once.
     static long RssKb()
     {
+        ::malloc_trim(0);
         std::ifstream status("/proc/self/status");
         for (std::string line; std::getline(status, line);) {
             if (line.rfind("VmRSS:", 0) == 0) {
