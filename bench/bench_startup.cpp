@@ -1,7 +1,8 @@
 // Start-up figures: a "-done" start handing its notice to a running window,
 // beside starting /bin/true; a cold start until the main window (with the
 // system's avrdude.conf) is shown and answering, beside /bin/true and beside
-// an empty Qt dialog that answers the same request. All in the same run. Run
+// an empty Qt dialog that answers the same request, with and without one
+// label (the font database that any text needs). All in the same run. Run
 // with a display, or with QT_QPA_PLATFORM=offscreen.
 
 #include "figures.h"
@@ -35,13 +36,13 @@ void BM_DoneStartWithWindowRunning(benchmark::State& state)
 
 // Starts `program` with no window running until its window answers, over
 // and over.
-void ColdStarts(benchmark::State& state, const char* program)
+void ColdStarts(benchmark::State& state, const std::vector<std::string>& command)
 {
     const std::string runtime = MakeRuntimeDir();
     SetRuntimeDir(runtime);
     const std::string socketPath = runtime + "/Korvel.channel";
     for (auto _ : state) {
-        const pid_t window = Spawn({program});
+        const pid_t window = Spawn(command);
         WaitForWindow(socketPath);
         state.PauseTiming();
         ::kill(window, SIGKILL);
@@ -54,12 +55,17 @@ void ColdStarts(benchmark::State& state, const char* program)
 
 void BM_ColdStartToWindowShown(benchmark::State& state)
 {
-    ColdStarts(state, KORVEL_BINARY);
+    ColdStarts(state, {KORVEL_BINARY});
 }
 
 void BM_EmptyDialogColdStart(benchmark::State& state)
 {
-    ColdStarts(state, KORVEL_EMPTY_DIALOG);
+    ColdStarts(state, {KORVEL_EMPTY_DIALOG});
+}
+
+void BM_OneLabelDialogColdStart(benchmark::State& state)
+{
+    ColdStarts(state, {KORVEL_EMPTY_DIALOG, "--label"});
 }
 
 BENCHMARK(BM_TrueStart)
@@ -73,6 +79,12 @@ BENCHMARK(BM_DoneStartWithWindowRunning)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EmptyDialogColdStart)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OneLabelDialogColdStart)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
@@ -101,6 +113,8 @@ int main(int argc, char** argv)
                        "/bin/true start", "BM_TrueStart");
     figures.PrintTimes("cold start to Korvel's window answering", "BM_ColdStartToWindowShown",
                        "an empty QDialog's", "BM_EmptyDialogColdStart");
+    figures.PrintTimes("cold start to Korvel's window answering", "BM_ColdStartToWindowShown",
+                       "the QDialog's with one label", "BM_OneLabelDialogColdStart");
     ::kill(window, SIGTERM);
     Wait(window);
     ::unlink((g_windowRuntime + "/Korvel.channel").c_str());

@@ -14,6 +14,9 @@
 class FigureReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Without colours, so that scripts/bench can pick out the lines.
+    FigureReporter() : ConsoleReporter(OO_Tabular) {}
+
     struct Figure
     {
         double milliseconds = 0;
