@@ -142,6 +142,13 @@ private:
         QLabel* programmerLabel = nullptr;
         QLabel* partLabel = nullptr;
         std::array<QAbstractButton*, 4> fuseRadios{}; // IDC_RADIO_FUSE to IDC_RADIO_LFUSE
+        // The label texts of the records last shown. Records never change and
+        // live until the teardown, which stops the refresh first, so a text
+        // is formatted once per selection, not once per tick.
+        const void* programmerShown = nullptr;
+        QString programmerText;
+        const void* partShown = nullptr;
+        QString partText;
     };
 
     QIcon m_hIcon;

@@ -48,8 +48,11 @@ void CMainDlg::OnTimer(int id)
         if (selected != CB_ERR) {
             if (auto* entry =
                     static_cast<const ProgrammerEntry*>(programmers->GetItemData(selected))) {
-                SetLabelText(m_refresh.programmerLabel,
-                             FromBytes(entry->desc + "\nType: " + entry->type));
+                if (entry != m_refresh.programmerShown) {
+                    m_refresh.programmerShown = entry;
+                    m_refresh.programmerText = FromBytes(entry->desc + "\nType: " + entry->type);
+                }
+                SetLabelText(m_refresh.programmerLabel, m_refresh.programmerText);
             }
         }
     }
@@ -63,9 +66,13 @@ void CMainDlg::OnTimer(int id)
     if (part == nullptr) {
         return;
     }
-    SetLabelText(m_refresh.partLabel, QStringLiteral("Flash Size:\t%1\nEEPROM Size:\t%2")
-                                          .arg(static_cast<std::uint32_t>(part->flashSize))
-                                          .arg(static_cast<std::uint32_t>(part->eepromSize)));
+    if (part != m_refresh.partShown) {
+        m_refresh.partShown = part;
+        m_refresh.partText = QStringLiteral("Flash Size:\t%1\nEEPROM Size:\t%2")
+                                 .arg(static_cast<std::uint32_t>(part->flashSize))
+                                 .arg(static_cast<std::uint32_t>(part->eepromSize));
+    }
+    SetLabelText(m_refresh.partLabel, m_refresh.partText);
     EnableFuseRadio(IDC_RADIO_FUSE, part->hasFuse);
     EnableFuseRadio(IDC_RADIO_EFUSE, part->hasEfuse);
     EnableFuseRadio(IDC_RADIO_HFUSE, part->hasHfuse);
