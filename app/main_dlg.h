@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +22,10 @@
 #include <vector>
 
 class ComboList;
+class QLineEdit;
 class CTabDlgCtrl;
+class QAbstractButton;
+class QLabel;
 struct PageOperations;
 
 // The main window: a dialog whose tab control carries the five pages
@@ -145,6 +149,10 @@ private:
     bool AddProgrammers(std::vector<ProgrammerEntry> records);
     bool AddParts(std::vector<PartEntry> records);
     void EnableFuseRadio(int control, std::uint8_t enable);
+    void FindRefreshControls();
+    // The memory of the first checked fuse radio, from the refresh's own
+    // record of the radios; nullptr when none is checked.
+    const char* RefreshedFuseMemory() const;
     ComboList* PageList(int page, int id) const;
     void LoadSettings();
     void SaveSettings();
@@ -153,9 +161,30 @@ private:
     void LaunchCommandWindow(std::string_view firstLine);
     void CloseCommandWindow();
 
+    // The controls the refresh reads and writes, found once the pages exist:
+    // the refresh runs five times a second for the window's whole life, and
+    // finding a control by its id costs far more than the refresh itself.
+    struct RefreshControls
+    {
+        ComboList* programmers = nullptr;
+        ComboList* parts = nullptr;
+        QLabel* programmerLabel = nullptr;
+        QLabel* partLabel = nullptr;
+        std::array<QAbstractButton*, 4> fuseRadios{}; // IDC_RADIO_FUSE to IDC_RADIO_LFUSE
+        QLineEdit* fuseBits = nullptr;
+        // The label texts of the records last shown. Records never change and
+        // live until the teardown, which stops the refresh first, so a text
+        // is formatted once per selection, not once per tick.
+        const void* programmerShown = nullptr;
+        QString programmerText;
+        const void* partShown = nullptr;
+        QString partText;
+    };
+
     QIcon m_hIcon;
     CTabDlgCtrl* m_tabCtrl = nullptr;
     QTimer m_refreshTimer;
+    RefreshControls m_refresh;
     QMenu m_windowMenu;
     AvrdudeProbe m_avrdudeProbe;
     PortListRefresher m_portRefresher;

@@ -3,6 +3,7 @@
 // synthetic runs repeat the real file's definitions 1 to 8 times.
 
 #include "catalogue/config_scan.h"
+#include "figures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,4 +77,13 @@ BENCHMARK(BM_ScanRepeatedFile)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    FigureReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    benchmark::Shutdown();
+    figures.PrintTimes("scan of /etc/avrdude.conf into records", "BM_ReadAndScanIntoRecords",
+                       "reading it and counting its lines", "BM_ReadAndCountLines");
+    return 0;
+}

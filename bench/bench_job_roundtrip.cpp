@@ -4,6 +4,7 @@
 // Run with QT_QPA_PLATFORM=offscreen or on a display.
 
 #include "app/main_dlg.h"
+#include "figures.h"
 #include "platform/posted_message.h"
 #include "resources/resource_ids.h"
 #include "running_window.h"
@@ -160,8 +161,14 @@ int main(int argc, char** argv)
     }
     rig.watch = std::make_unique<JobDoneWatch>(rig.running->Window());
 
-    benchmark::RunSpecifiedBenchmarks();
+    FigureReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
     benchmark::Shutdown();
+    figures.PrintTimes("job from RunAvrdude to avrdude running", "BM_RunAvrdudeToAvrdudeRunning",
+                       "a bare /bin/sh -c true", "BM_BareShellStart");
+    figures.PrintTimes("job from avrdude's exit to the notice handled",
+                       "BM_AvrdudeExitToJobDoneHandled", "a bare /bin/sh -c true",
+                       "BM_BareShellStart");
     rig.watch.reset();
     rig.running.reset();
     return 0;

@@ -6,6 +6,7 @@
 
 #include "app/main_dlg.h"
 #include "app/tab_dlg_ctrl.h"
+#include "figures.h"
 #include "platform/combo_list.h"
 #include "platform/posted_message.h"
 #include "resources/resource_ids.h"
@@ -137,8 +138,11 @@ int main(int argc, char** argv)
         ->SelectString(-1, "arduino");
     qobject_cast<ComboList*>(tabs->GetPageItem(PAGE_SETUP, IDC_SECOND_LIST))->setEditText(Port());
 
-    benchmark::RunSpecifiedBenchmarks();
+    FigureReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
     benchmark::Shutdown();
+    figures.PrintTimes("lock read through Korvel, click to bits shown", "BM_KorvelLockRead",
+                       "the same avrdude command run bare", "BM_BareAvrdudeLockRead");
     rig.running.reset();
     rig.device.closeWriteChannel();
     rig.device.waitForFinished();

@@ -9,6 +9,7 @@
 #include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -16,9 +17,8 @@ namespace {
 
 // Writes a label only when its text changes, so that an unchanged selection
 // redraws nothing.
-void SetLabelText(QWidget* control, const QString& text)
+void SetLabelText(QLabel* label, const QString& text)
 {
-    auto* label = qobject_cast<QLabel*>(control);
     if (label != nullptr && label->text() != text) {
         label->setText(text);
     }
@@ -36,22 +36,53 @@ QString BitsBoxDescription(const QString& own, const QString& bitNames)
 
 } // namespace
 
+void CMainDlg::FindRefreshControls()
+{
+    m_refresh.programmers = PageList(PAGE_SETUP, IDC_MAIN_LIST);
+    m_refresh.parts = PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST);
+    m_refresh.programmerLabel =
+        qobject_cast<QLabel*>(m_tabCtrl->GetPageItem(PAGE_SETUP, IDC_INFO_LABEL));
+    m_refresh.partLabel =
+        qobject_cast<QLabel*>(m_tabCtrl->GetPageItem(PAGE_PROGRAMMING, IDC_INFO_LABEL));
+    for (std::size_t i = 0; i < m_refresh.fuseRadios.size(); ++i) {
+        m_refresh.fuseRadios[i] = qobject_cast<QAbstractButton*>(
+            m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_RADIO_FUSE + static_cast<int>(i)));
+    }
+    m_refresh.fuseBits =
+        qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT));
+}
+
+const char* CMainDlg::RefreshedFuseMemory() const
+{
+    // The radios in the order of IDC_RADIO_FUSE to IDC_RADIO_LFUSE.
+    static constexpr const char* kMemories[] = {"fuse", "efuse", "hfuse", "lfuse"};
+    for (std::size_t i = 0; i < m_refresh.fuseRadios.size(); ++i) {
+        if (m_refresh.fuseRadios[i] != nullptr && m_refresh.fuseRadios[i]->isChecked()) {
+            return kMemories[i];
+        }
+    }
+    return nullptr;
+}
+
 void CMainDlg::OnTimer(int id)
 {
     if (id != IDT_REFRESH) {
         return;
     }
-    if (ComboList* programmers = PageList(PAGE_SETUP, IDC_MAIN_LIST)) {
+    if (ComboList* programmers = m_refresh.programmers) {
         const int selected = programmers->GetCurSel();
         if (selected != CB_ERR) {
             if (auto* entry =
                     static_cast<const ProgrammerEntry*>(programmers->GetItemData(selected))) {
-                SetLabelText(m_tabCtrl->GetPageItem(PAGE_SETUP, IDC_INFO_LABEL),
-                             FromBytes(entry->desc + "\nType: " + entry->type));
+                if (entry != m_refresh.programmerShown) {
+                    m_refresh.programmerShown = entry;
+                    m_refresh.programmerText = FromBytes(entry->desc + "\nType: " + entry->type);
+                }
+                SetLabelText(m_refresh.programmerLabel, m_refresh.programmerText);
             }
         }
     }
-    ComboList* parts = PageList(PAGE_PROGRAMMING, IDC_MAIN_LIST);
+    ComboList* parts = m_refresh.parts;
     if (parts == nullptr) {
         return;
     }
@@ -59,10 +90,13 @@ void CMainDlg::OnTimer(int id)
     const auto* part =
         selected != CB_ERR ? static_cast<const PartEntry*>(parts->GetItemData(selected)) : nullptr;
     if (part != nullptr) {
-        SetLabelText(m_tabCtrl->GetPageItem(PAGE_PROGRAMMING, IDC_INFO_LABEL),
-                     QStringLiteral("Flash Size:\t%1\nEEPROM Size:\t%2")
-                         .arg(static_cast<std::uint32_t>(part->flashSize))
-                         .arg(static_cast<std::uint32_t>(part->eepromSize)));
+        if (part != m_refresh.partShown) {
+            m_refresh.partShown = part;
+            m_refresh.partText = QStringLiteral("Flash Size:\t%1\nEEPROM Size:\t%2")
+                                     .arg(static_cast<std::uint32_t>(part->flashSize))
+                                     .arg(static_cast<std::uint32_t>(part->eepromSize));
+        }
+        SetLabelText(m_refresh.partLabel, m_refresh.partText);
         EnableFuseRadio(IDC_RADIO_FUSE, part->hasFuse);
         EnableFuseRadio(IDC_RADIO_EFUSE, part->hasEfuse);
         EnableFuseRadio(IDC_RADIO_HFUSE, part->hasHfuse);
@@ -74,11 +108,11 @@ void CMainDlg::OnTimer(int id)
 
 void CMainDlg::RefreshFuseBitsHelp()
 {
-    auto* box = qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT));
+    QLineEdit* box = m_refresh.fuseBits;
     if (box == nullptr) {
         return;
     }
-    const char* memory = FirstCheckedFuseMemory();
+    const char* memory = RefreshedFuseMemory();
     const FuseByte* byte = memory != nullptr ? ChosenPartFuseByte(memory) : nullptr;
     const QString bitNames =
         byte != nullptr ? FromBytes(DescribeFuseBits(*byte, ToBytes(box->text()))) : QString();
@@ -95,11 +129,16 @@ void CMainDlg::RefreshFuseBitsHelp()
 
 void CMainDlg::EnableFuseRadio(int control, std::uint8_t enable)
 {
-    QWidget* page = m_tabCtrl->GetPage(PAGE_FUSEBITS);
-    if (enable == 0 && IsDlgButtonChecked(page, control) == BST_CHECKED) {
-        CheckDlgButton(page, control, BST_UNCHECKED);
+    const int index = control - IDC_RADIO_FUSE;
+    if (index < 0 || index >= static_cast<int>(m_refresh.fuseRadios.size())) {
+        return;
     }
-    if (QWidget* radio = GetDlgItem(page, control)) {
-        radio->setEnabled(enable != 0);
+    QAbstractButton* radio = m_refresh.fuseRadios[static_cast<std::size_t>(index)];
+    if (radio == nullptr) {
+        return;
     }
+    if (enable == 0 && radio->isChecked()) {
+        CheckDlgButton(m_tabCtrl->GetPage(PAGE_FUSEBITS), control, BST_UNCHECKED);
+    }
+    radio->setEnabled(enable != 0);
 }

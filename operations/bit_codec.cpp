@@ -55,6 +55,14 @@ std::string BytesToBits(std::string_view bytes)
     return bits;
 }
 
+std::string ResultFileBits(std::string_view contents)
+{
+    if (contents.size() > kLargestResultFile) {
+        return {};
+    }
+    return BytesToBits(contents);
+}
+
 std::string BitsToBytes(std::string_view bits)
 {
     std::string bytes;

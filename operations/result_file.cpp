@@ -3,12 +3,6 @@
 #include "operations/bit_codec.h"
 #include "platform/file.h"
 
-namespace {
-
-constexpr std::uint64_t kLargestResult = 1024;
-
-} // namespace
-
 std::string ReadResultBits(const std::string& path)
 {
     CFile file;
@@ -16,11 +10,11 @@ std::string ReadResultBits(const std::string& path)
         return {};
     }
     const std::uint64_t size = file.GetLength();
-    if (size == 0 || size > kLargestResult) {
+    if (size == 0 || size > kLargestResultFile) {
         return {};
     }
     std::string bytes(size, '\0');
     // A file cut short since its size was taken gives the bytes it still has.
     bytes.resize(file.Read(bytes.data(), bytes.size()));
-    return BytesToBits(bytes);
+    return ResultFileBits(bytes);
 }

@@ -1,5 +1,6 @@
 #include "platform/channel_connection.h"
 
+#include "platform/channel_request.h"
 #include "platform/instance_channel_protocol.h"
 
 #include <QLocalSocket>
@@ -48,22 +49,23 @@ void ChannelConnection::OnReadyRead()
         return;
     }
     m_received += m_socket->read(static_cast<qint64>(kLongestRequest) + 1 - m_received.size());
-    const qsizetype lineEnd = m_received.indexOf('\n');
-    if (lineEnd < 0) {
-        if (m_received.size() > static_cast<qsizetype>(kLongestRequest)) {
-            Drop();
-        }
+    switch (ReadChannelRequest(
+        std::string_view(m_received.constData(), static_cast<std::size_t>(m_received.size())))) {
+    case ChannelRequest::Incomplete:
         return;
-    }
-    const QByteArray request = m_received.left(lineEnd + 1);
-    m_answered = true;
-    if (request == Bytes(kJobDoneRequest)) {
+    case ChannelRequest::JobDone:
+        m_answered = true;
         emit jobDoneRequested();
         Drop();
-    } else if (request == Bytes(kRestoreRequest)) {
+        return;
+    case ChannelRequest::Restore:
+        m_answered = true;
         emit restoreRequested(this);
-    } else {
+        return;
+    case ChannelRequest::Unknown:
+        m_answered = true;
         Drop();
+        return;
     }
 }
 

@@ -9,9 +9,9 @@
 class CFile
 {
 public:
-    static constexpr unsigned modeRead = 0x0000;       // read-only; the file must exist
-    static constexpr unsigned modeWrite = 0x0001;      // write-only
-    static constexpr unsigned modeCreate = 0x1000;     // create, or empty an existing file
+    static constexpr unsigned modeRead = 0x0000;   // read-only; the file must exist
+    static constexpr unsigned modeWrite = 0x0001;  // write-only
+    static constexpr unsigned modeCreate = 0x1000; // create, or empty an existing file
 
     CFile() = default;
     ~CFile();

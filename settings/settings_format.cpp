@@ -2,7 +2,6 @@
 
 #include "catalogue/text_helpers.h"
 
-
 namespace {
 
 std::string Line(std::string_view key, std::string_view value)

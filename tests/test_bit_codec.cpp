@@ -14,6 +14,15 @@ TEST(BytesToBits, EightDigitsAByteSingleBlanksBetween)
     EXPECT_EQ(BytesToBits(std::string(1024, '\x01')).size(), 9u * 1024 - 1);
 }
 
+TEST(ResultFileBits, OneToLargestFileSizeGiveBitsOthersNothing)
+{
+    EXPECT_EQ(ResultFileBits(""), "");
+    EXPECT_EQ(ResultFileBits("\xFF"), "11111111");
+    EXPECT_EQ(ResultFileBits(std::string(kLargestResultFile, '\x01')).size(),
+              9 * kLargestResultFile - 1);
+    EXPECT_EQ(ResultFileBits(std::string(kLargestResultFile + 1, '\x01')), "");
+}
+
 TEST(BitsToImmediate, ReadsEachGroupByStrtoulRules)
 {
     const std::pair<std::string, std::string> cases[] = {

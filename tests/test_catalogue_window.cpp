@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,28 @@ QStringList Texts(const ComboList* list)
     }
     return texts;
 }
+
+// Counts the repaints and enabled-state changes of the widgets it watches.
+class RepaintCounter : public QObject
+{
+public:
+    void Watch(QWidget* widget) { widget->installEventFilter(this); }
+    int Repaints() const { return m_repaints; }
+    int EnabledChanges() const { return m_enabledChanges; }
+    void Reset() { m_repaints = m_enabledChanges = 0; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_repaints += event->type() == QEvent::Paint ? 1 : 0;
+        m_enabledChanges += event->type() == QEvent::EnabledChange ? 1 : 0;
+        return false;
+    }
+
+private:
+    int m_repaints = 0;
+    int m_enabledChanges = 0;
+};
 
 } // namespace
 
@@ -38,6 +61,8 @@ private slots:
     void labelsFollowTheSelection_data();
     void labelsFollowTheSelection();
     void fuseRadiosFollowThePart();
+    void unchangedSelectionRepaintsNothing_data();
+    void unchangedSelectionRepaintsNothing();
     void unreadableOrOversizedFiles_data();
     void unreadableOrOversizedFiles();
     void fullProgrammerListStopsTheLoad();
@@ -197,6 +222,48 @@ void CatalogueWindowTest::fuseRadiosFollowThePart()
     Select(PAGE_PROGRAMMING, IDC_MAIN_LIST, "ATtiny45"); // efuse from its parent
     QTRY_VERIFY_WITH_TIMEOUT(radio(IDC_RADIO_EFUSE)->isEnabled(), 1000);
     QCOMPARE(IsDlgButtonChecked(fuses, IDC_RADIO_EFUSE), BST_UNCHECKED);
+}
+
+void CatalogueWindowTest::unchangedSelectionRepaintsNothing_data()
+{
+    QTest::addColumn<int>("page"); // shown, with the controls the refresh writes on it
+    QTest::addColumn<int>("list"); // the page of the list whose change must show
+    QTest::addColumn<QString>("change");
+    QTest::newRow("part label") << PAGE_PROGRAMMING << PAGE_PROGRAMMING << "ATtiny45";
+    QTest::newRow("programmer label") << PAGE_SETUP << PAGE_SETUP << "beta";
+    QTest::newRow("fuse radios") << PAGE_FUSEBITS << PAGE_PROGRAMMING << "ATmega8";
+}
+
+void CatalogueWindowTest::unchangedSelectionRepaintsNothing()
+{
+    QFETCH(int, page);
+    QFETCH(int, list);
+    QFETCH(QString, change);
+    QVERIFY(WriteFile(m_dir->filePath("avrdude.conf"), kFixtureCatalogue));
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    Select(PAGE_PROGRAMMING, IDC_MAIN_LIST, "ATtiny85");
+    Select(PAGE_SETUP, IDC_MAIN_LIST, "zeta");
+    m_window->TabCtrl()->TabBar()->setCurrentIndex(page);
+    RepaintCounter counter;
+    const std::vector<int> watched =
+        page == PAGE_FUSEBITS
+            ? std::vector<int>{IDC_RADIO_FUSE, IDC_RADIO_EFUSE, IDC_RADIO_HFUSE, IDC_RADIO_LFUSE}
+            : std::vector<int>{IDC_INFO_LABEL};
+    for (int id : watched) {
+        counter.Watch(m_window->TabCtrl()->GetPageItem(page, id));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(counter.Repaints() > 0, 1000); // shown, refreshed
+    QTest::qWait(300);
+
+    counter.Reset();
+    QTest::qWait(1100); // five refresh periods, nothing changing
+    QCOMPARE(counter.Repaints(), 0);
+    QCOMPARE(counter.EnabledChanges(), 0);
+
+    // The counter does see what a change of selection redraws.
+    Select(list, IDC_MAIN_LIST, change);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.Repaints() > 0, 1000);
 }
 
 void CatalogueWindowTest::unreadableOrOversizedFiles_data()
