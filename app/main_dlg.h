@@ -5,8 +5,8 @@
 #include "catalogue/fuse_names.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
-#include "platform/port_list_refresher.h"
 #include "operations/part_detection.h"
+#include "platform/port_list_refresher.h"
 #include "platform/program_path.h"
 
 #include <QDialog>
