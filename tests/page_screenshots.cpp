@@ -98,6 +98,10 @@ int main(int argc, char** argv)
     }
     steps.push_back([&] {
         tabs->TabBar()->setCurrentIndex(PAGE_LOCKBITS);
+        // A programmer on USB: no device path here, so the command window
+        // shows avrdude's output alone, as with a board plugged in.
+        list(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "usbasp");
+        list(PAGE_SETUP, IDC_SECOND_LIST)->setEditText("usb");
         window.RunAvrdude("-U lock:r:'lock_bits.raw':r");
     });
     steps.push_back([] {});
