@@ -35,22 +35,14 @@ class DesktopSession
 public:
     DesktopSession()
     {
-        int displayPipe[2];
-        if (::pipe(displayPipe) != 0) {
-            return;
-        }
-        const std::string fd = std::to_string(displayPipe[1]);
-        m_server = Spawn(
-            {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-            displayPipe[0]);
-        ::close(displayPipe[1]);
+        // Another X server starting at the same moment may take the display
+        // number this one tried; it then ends without one, and a new try
+        // finds the next free number.
         std::string display;
-        char c = 0;
-        while (::read(displayPipe[0], &c, 1) == 1 && c != '\n') {
-            display += c;
+        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
+            display = StartServer();
         }
-        ::close(displayPipe[0]);
-        if (m_server <= 0 || display.empty()) {
+        if (display.empty()) {
             return;
         }
         ::setenv("DISPLAY", (":" + display).c_str(), 1);
@@ -80,6 +72,32 @@ public:
     bool Started() const { return m_started; }
 
 private:
+    // Starts Xvfb on a free display; its number, or empty when it failed.
+    std::string StartServer()
+    {
+        int displayPipe[2];
+        if (::pipe(displayPipe) != 0) {
+            return {};
+        }
+        const std::string fd = std::to_string(displayPipe[1]);
+        m_server = Spawn(
+            {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+            displayPipe[0]);
+        ::close(displayPipe[1]);
+        std::string display;
+        char c = 0;
+        while (::read(displayPipe[0], &c, 1) == 1 && c != '\n') {
+            display += c;
+        }
+        ::close(displayPipe[0]);
+        if (m_server > 0 && display.empty()) {
+            ::kill(m_server, SIGTERM);
+            ::waitpid(m_server, nullptr, 0);
+            m_server = -1;
+        }
+        return m_server > 0 ? display : std::string();
+    }
+
     static pid_t Spawn(std::initializer_list<const char*> command, int closeInChild)
     {
         const pid_t pid = ::fork();
