@@ -1,22 +1,14 @@
 #include "app/drop_target.h"
 
+#include "catalogue/text_helpers.h"
+
 namespace {
 
 bool EndsWithEep(std::string_view path)
 {
     constexpr std::string_view kExtension = ".eep";
-    if (path.size() < kExtension.size()) {
-        return false;
-    }
-    const std::string_view tail = path.substr(path.size() - kExtension.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c = tail[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-        if (lower != kExtension[i]) {
-            return false;
-        }
-    }
-    return true;
+    return path.size() >= kExtension.size() &&
+           EqualsIgnoringCase(path.substr(path.size() - kExtension.size()), kExtension);
 }
 
 } // namespace

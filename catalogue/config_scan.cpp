@@ -159,16 +159,6 @@ bool IsBlankOrLineEnd(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The value of a hexadecimal or decimal digit, or -1.
-int DigitValue(char c, unsigned base)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    const char lower = static_cast<char>(c | 0x20);
-    return base == 16 && lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
 // The bytes of a signature value ("0x1e 0x95 0x0f", decimal numbers too);
 // empty when one of them is not a number up to 255.
 std::string ReadSignatureBytes(std::string_view value)
@@ -182,27 +172,15 @@ std::string ReadSignatureBytes(std::string_view value)
         if (i == value.size()) {
             return bytes;
         }
-        unsigned base = 10;
-        if (value.size() - i > 2 && value[i] == '0' && (value[i + 1] | 0x20) == 'x') {
-            base = 16;
-            i += 2;
-        }
-        unsigned number = 0;
         const std::size_t first = i;
-        for (; i < value.size() && !IsBlankOrLineEnd(value[i]); ++i) {
-            const int digit = DigitValue(value[i], base);
-            if (digit < 0) {
-                return {};
-            }
-            number = number * base + static_cast<unsigned>(digit);
-            if (number > 0xFF) {
-                return {};
-            }
+        while (i < value.size() && !IsBlankOrLineEnd(value[i])) {
+            ++i;
         }
-        if (i == first) {
+        const std::optional<unsigned> number = ReadByteLiteral(value.substr(first, i - first));
+        if (!number) {
             return {};
         }
-        bytes += static_cast<char>(number);
+        bytes += static_cast<char>(*number);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "catalogue/fuse_header.h"
 
+#include "catalogue/text_helpers.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -46,14 +48,6 @@ std::string WithoutBlanks(std::string_view text)
     std::copy_if(text.begin(), text.end(), std::back_inserter(result),
                  [](char c) { return !IsBlank(c); });
     return result;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 bool AllDigits(std::string_view text)
@@ -187,34 +181,6 @@ std::optional<int> BitOfValue(std::string_view value)
     }
 }
 
-// A number of at most 0xFF: decimal or 0x hexadecimal.
-std::optional<unsigned> ByteLiteral(std::string_view text)
-{
-    unsigned base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    unsigned value = 0;
-    for (const char c : text) {
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0'
-                          : base == 16 && std::isxdigit(static_cast<unsigned char>(c)) != 0
-                              ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                              : -1;
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * base + static_cast<unsigned>(digit);
-        if (value > 0xFF) {
-            return std::nullopt;
-        }
-    }
-    return value;
-}
-
 // "(FUSE_CKSEL0 & FUSE_SUT0)" or "(0xFF)": the bits named are programmed
 // (0), all others not. A term that is neither a bit of `byte` nor a number
 // leaves the default unknown.
@@ -231,7 +197,7 @@ std::optional<std::uint8_t> DefaultOfValue(const FuseByte& byte, std::string_vie
         const std::size_t end = rest.find('&');
         const std::string_view term = rest.substr(0, end);
         std::string_view name = term;
-        if (const auto literal = ByteLiteral(term)) {
+        if (const auto literal = ReadByteLiteral(term)) {
             result &= *literal;
         } else if (const FuseBit* bit = ConsumePrefix(name, "FUSE_") ? byte.Named(name) : nullptr) {
             result &= ~(1u << bit->position);
@@ -330,7 +296,7 @@ FuseHeader ReadFuseHeader(std::string_view text)
             continue;
         }
         if (definition->name == "FUSE_MEMORY_SIZE") {
-            if (const auto size = ByteLiteral(definition->value)) {
+            if (const auto size = ReadByteLiteral(definition->value)) {
                 header.memorySize = static_cast<int>(*size);
             }
         } else if (section != nullptr) {

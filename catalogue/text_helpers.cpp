@@ -98,6 +98,41 @@ std::string_view TrimBlanks(std::string_view text)
     return text;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::optional<unsigned> ReadByteLiteral(std::string_view text)
+{
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    unsigned value = 0;
+    for (const char c : text) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0'
+                          : base == 16 && std::isxdigit(static_cast<unsigned char>(c)) != 0
+                              ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                              : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * base + static_cast<unsigned>(digit);
+        if (value > 0xFF) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
 int LeadingInteger(std::string_view text)
 {
     std::size_t i = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ std::string_view ExtractBetweenView(std::string_view text, std::string_view key,
 
 // `text` without blanks (the space character only) at its end and start.
 std::string_view TrimBlanks(std::string_view text);
+
+// Whether `a` and `b` are the same text but for the letter case of ASCII
+// letters.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// A number of at most 0xFF written whole: decimal digits, or "0x"/"0X" and
+// hexadecimal digits. nullopt for anything else, an empty text included.
+std::optional<unsigned> ReadByteLiteral(std::string_view text);
 
 // The leading decimal integer of a text by the atoi rule: white space, an
 // optional sign, digits; 0 without digits, clamped to the int range.

@@ -1,5 +1,6 @@
 #include "operations/fuse_bits_help.h"
 
+#include "catalogue/text_helpers.h"
 #include "operations/bit_codec.h"
 
 #include <algorithm>
@@ -18,12 +19,7 @@ std::string NameAndComment(const FuseBit& bit)
 // The eight digits of a bit text that holds one byte and nothing else.
 std::string_view SingleByteDigits(std::string_view bitText)
 {
-    while (!bitText.empty() && bitText.front() == ' ') {
-        bitText.remove_prefix(1);
-    }
-    while (!bitText.empty() && bitText.back() == ' ') {
-        bitText.remove_suffix(1);
-    }
+    bitText = TrimBlanks(bitText);
     const bool binary =
         std::all_of(bitText.begin(), bitText.end(), [](char c) { return c == '0' || c == '1'; });
     return bitText.size() == kBits && binary ? bitText : std::string_view();

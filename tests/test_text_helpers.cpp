@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -82,6 +84,35 @@ TEST(ExtractBetween, ValueStartLetsTheCallerWalkBlocks)
         rest.remove_prefix(static_cast<std::size_t>(advance));
     }
     EXPECT_EQ(blocks, (std::vector<std::string>{" one", " two\npart three"}));
+}
+
+TEST(ReadByteLiteral, TakesWholeDecimalOrHexadecimalBytesOnly)
+{
+    const std::pair<const char*, std::optional<unsigned>> cases[] = {
+        {"0", 0u},
+        {"255", 255u},
+        {"256", std::nullopt},
+        {"0x1e", 0x1Eu},
+        {"0XFF", 0xFFu},
+        {"0x100", std::nullopt},
+        {"0x", std::nullopt},
+        {"", std::nullopt},
+        {"1e", std::nullopt},
+        {" 1", std::nullopt},
+        {"-1", std::nullopt},
+        {"0x1g", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(ReadByteLiteral(text), expected) << '"' << text << '"';
+    }
+}
+
+TEST(EqualsIgnoringCase, FoldsAsciiLettersOnly)
+{
+    EXPECT_TRUE(EqualsIgnoringCase("Fuse Byte", "FUSE byte"));
+    EXPECT_TRUE(EqualsIgnoringCase(".EEP", ".eep"));
+    EXPECT_FALSE(EqualsIgnoringCase(".eep", ".eep "));
+    EXPECT_FALSE(EqualsIgnoringCase("@", "`")); // differ by the case bit, but are no letters
 }
 
 TEST(DirectoryOf, KeepsTheTrailingSeparator)
