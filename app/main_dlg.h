@@ -132,9 +132,11 @@ private:
     // The memory of the first checked fuse radio; none checked: a warning,
     // and nullptr.
     const char* CheckedFuseMemory();
-    // The same without a warning.
+    // The same without a warning. Cheap enough for every refresh: it reads
+    // the radios the refresh found once.
     const char* FirstCheckedFuseMemory() const;
     // The chosen part's fuse byte `memory` as avr-libc names it, or nullptr.
+    // Runs on every refresh while a fuse radio is checked.
     const FuseByte* ChosenPartFuseByte(const char* memory);
     // Before a fuse write that could shut the chip out of serial
     // programming: asks whether to go on. True when the write may run.
@@ -150,9 +152,6 @@ private:
     bool AddParts(std::vector<PartEntry> records);
     void EnableFuseRadio(int control, std::uint8_t enable);
     void FindRefreshControls();
-    // The memory of the first checked fuse radio, from the refresh's own
-    // record of the radios; nullptr when none is checked.
-    const char* RefreshedFuseMemory() const;
     ComboList* PageList(int page, int id) const;
     void LoadSettings();
     void SaveSettings();

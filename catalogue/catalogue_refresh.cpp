@@ -52,18 +52,6 @@ void CMainDlg::FindRefreshControls()
         qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT));
 }
 
-const char* CMainDlg::RefreshedFuseMemory() const
-{
-    // The radios in the order of IDC_RADIO_FUSE to IDC_RADIO_LFUSE.
-    static constexpr const char* kMemories[] = {"fuse", "efuse", "hfuse", "lfuse"};
-    for (std::size_t i = 0; i < m_refresh.fuseRadios.size(); ++i) {
-        if (m_refresh.fuseRadios[i] != nullptr && m_refresh.fuseRadios[i]->isChecked()) {
-            return kMemories[i];
-        }
-    }
-    return nullptr;
-}
-
 void CMainDlg::OnTimer(int id)
 {
     if (id != IDT_REFRESH) {
@@ -112,7 +100,7 @@ void CMainDlg::RefreshFuseBitsHelp()
     if (box == nullptr) {
         return;
     }
-    const char* memory = RefreshedFuseMemory();
+    const char* memory = FirstCheckedFuseMemory();
     const FuseByte* byte = memory != nullptr ? ChosenPartFuseByte(memory) : nullptr;
     const QString bitNames =
         byte != nullptr ? FromBytes(DescribeFuseBits(*byte, ToBytes(box->text()))) : QString();

@@ -15,6 +15,8 @@
 #include "platform/text_bytes.h"
 #include "resources/resource_ids.h"
 
+#include <QAbstractButton>
+
 #include <cstdio>
 #include <optional>
 
@@ -123,9 +125,11 @@ void CMainDlg::RunResultRead(const PageOperations& page, const char* memory)
 
 const char* CMainDlg::FirstCheckedFuseMemory() const
 {
-    const QWidget* page = m_tabCtrl->GetPage(PAGE_FUSEBITS);
+    // The radios as the refresh found them: this runs on every refresh too.
     for (const FuseRadio& radio : kFuseRadios) {
-        if (IsDlgButtonChecked(page, radio.id) == BST_CHECKED) {
+        const QAbstractButton* button =
+            m_refresh.fuseRadios[static_cast<std::size_t>(radio.id - IDC_RADIO_FUSE)];
+        if (button != nullptr && button->isChecked()) {
             return radio.memory;
         }
     }
@@ -144,7 +148,8 @@ const char* CMainDlg::CheckedFuseMemory()
 
 const FuseByte* CMainDlg::ChosenPartFuseByte(const char* memory)
 {
-    return m_fuseNames.Byte(ItemText(PAGE_PROGRAMMING, IDC_MAIN_LIST), memory);
+    const ComboList* parts = m_refresh.parts;
+    return parts != nullptr ? m_fuseNames.Byte(ToBytes(parts->currentText()), memory) : nullptr;
 }
 
 bool CMainDlg::ConfirmFuseWrite(const char* memory, std::string_view bits)
