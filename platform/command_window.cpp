@@ -1,10 +1,9 @@
 #include "platform/command_window.h"
 
+#include "platform/accessible_role.h"
 #include "platform/pty_process.h"
 #include "platform/terminal_view.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -14,27 +13,15 @@ namespace {
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
-// A screen reader hears the command window as a window of its own, titled as
-// it is on screen, with the job's output as its text.
-QAccessibleInterface* CommandWindowAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(CommandWindow::staticMetaObject.className())) {
-        return nullptr;
-    }
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-}
-
 } // namespace
 
 CommandWindow::CommandWindow(const QString& title, QWidget* parent)
     : QWidget(parent, Qt::Window), m_terminal(new TerminalView(this)),
       m_process(new PtyProcess(this))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(CommandWindowAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // A screen reader hears the command window as a window of its own,
+    // titled as it is on screen, with the job's output as its text.
+    InstallAccessibleRole<CommandWindow, QAccessible::Window>();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(title);
     m_terminal->setAccessibleName(QStringLiteral("Output"));

@@ -1,7 +1,7 @@
 #include "platform/group_frame.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "platform/accessible_role.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -13,25 +13,12 @@ namespace {
 constexpr int kTitleIndent = 6;
 constexpr int kTitleGap = 2;
 
-// A screen reader hears a group frame as a grouping named by its title.
-QAccessibleInterface* GroupFrameAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(GroupFrame::staticMetaObject.className())) {
-        return nullptr;
-    }
-    auto* frame = static_cast<GroupFrame*>(object);
-    return new QAccessibleWidget(frame, QAccessible::Grouping, frame->Title());
-}
-
 } // namespace
 
 GroupFrame::GroupFrame(const QString& title, QWidget* parent) : QWidget(parent), m_title(title)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(GroupFrameAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // A screen reader hears a group frame as a grouping named by its title.
+    InstallAccessibleRole<GroupFrame, QAccessible::Grouping>();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QString(title).remove(QLatin1Char('&')));
