@@ -12,9 +12,6 @@ std::string BytesToBits(std::string_view bytes);
 // no group gives none.
 std::string BitsToBytes(std::string_view bits);
 
-// The value list of avrdude's immediate format for a bit text: the bytes of
-// BitsToBytes, each written "0x%02X", joined by commas ("0xFF,0x3C"). Any
-// text gives a list; no group gives the empty list.
 // The largest result file avrdude is expected to write for a page.
 inline constexpr std::size_t kLargestResultFile = 1024;
 
@@ -22,8 +19,7 @@ inline constexpr std::size_t kLargestResultFile = 1024;
 // one larger than kLargestResultFile, whose bytes are not a page's bits.
 std::string ResultFileBits(std::string_view contents);
 
-// The value list of avrdude's immediate format for a bit text: each
-// blank-separated group read as a binary number by strtoul's rules, its low
-// eight bits written "0x%02X", the items joined by commas ("0xFF,0x3C").
-// Any text gives a list; no group gives the empty list.
+// The value list of avrdude's immediate format for a bit text: the bytes of
+// BitsToBytes, each written "0x%02X", joined by commas ("0xFF,0x3C"). Any
+// text gives a list; no group gives the empty list.
 std::string BitsToImmediate(std::string_view bits);

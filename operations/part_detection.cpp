@@ -1,11 +1,11 @@
 #include "operations/part_detection.h"
 
 #include "operations/operation_arguments.h"
+#include "platform/delete_file.h"
 #include "platform/file.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -46,8 +46,7 @@ PartDetection::PartDetection(std::string resultFile) : m_resultFile(std::move(re
 
 std::string PartDetection::PrepareJob() const
 {
-    // unlink, not remove: a folder of that name is never taken away.
-    ::unlink(m_resultFile.c_str());
+    DeleteFile(m_resultFile);
     return "-F " + ResultReadArguments("signature", m_resultFile);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <Qt>
-
 class QString;
 class QWidget;
 
