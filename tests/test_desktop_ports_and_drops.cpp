@@ -7,6 +7,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "catalogue_fixture.h"
+#include "desktop_session.h"
 #include "message_recorder.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
@@ -20,117 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <fcntl.h>
+#include <cstdio>
 #include <memory>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-// A virtual X display with a window manager, for as long as it lives.
-class DesktopSession
-{
-public:
-    DesktopSession()
-    {
-        // Another X server starting at the same moment may take the display
-        // number this one tried; it then ends without one, and a new try
-        // finds the next free number.
-        std::string display;
-        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
-            display = StartServer();
-        }
-        if (display.empty()) {
-            return;
-        }
-        ::setenv("DISPLAY", (":" + display).c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        m_windowManager = Spawn({"openbox"}, -1);
-        // The window manager must own the screen before the first window
-        // maps, or that window goes unmanaged.
-        for (int i = 0; i < 100 && !WindowManagerRunning(); ++i) {
-            ::usleep(50000);
-        }
-        m_started = m_windowManager > 0 && WindowManagerRunning();
-    }
-
-    ~DesktopSession()
-    {
-        for (pid_t pid : {m_windowManager, m_server}) {
-            if (pid > 0) {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, nullptr, 0);
-            }
-        }
-    }
-
-    DesktopSession(const DesktopSession&) = delete;
-    DesktopSession& operator=(const DesktopSession&) = delete;
-
-    bool Started() const { return m_started; }
-
-private:
-    // Starts Xvfb on a free display; its number, or empty when it failed.
-    std::string StartServer()
-    {
-        int displayPipe[2];
-        if (::pipe(displayPipe) != 0) {
-            return {};
-        }
-        const std::string fd = std::to_string(displayPipe[1]);
-        m_server = Spawn(
-            {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-            displayPipe[0]);
-        ::close(displayPipe[1]);
-        std::string display;
-        char c = 0;
-        while (::read(displayPipe[0], &c, 1) == 1 && c != '\n') {
-            display += c;
-        }
-        ::close(displayPipe[0]);
-        if (m_server > 0 && display.empty()) {
-            ::kill(m_server, SIGTERM);
-            ::waitpid(m_server, nullptr, 0);
-            m_server = -1;
-        }
-        return m_server > 0 ? display : std::string();
-    }
-
-    static pid_t Spawn(std::initializer_list<const char*> command, int closeInChild)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (closeInChild >= 0) {
-                ::close(closeInChild);
-            }
-            // Their chatter (display numbers tried, menu files) is no test
-            // output.
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDOUT_FILENO);
-            ::dup2(null, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (const char* arg : command) {
-                argv.push_back(const_cast<char*>(arg));
-            }
-            argv.push_back(nullptr);
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return pid;
-    }
-
-    static bool WindowManagerRunning()
-    {
-        return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window") ==
-               0;
-    }
-
-    pid_t m_server = -1;
-    pid_t m_windowManager = -1;
-    bool m_started = false;
-};
 
 void XDoTool(const QStringList& arguments)
 {
@@ -356,7 +250,8 @@ int main(int argc, char** argv)
 {
     const DesktopSession session;
     if (!session.Started()) {
-        std::fprintf(stderr, "no virtual display with a window manager (Xvfb, openbox)\n");
+        std::fprintf(stderr, "no virtual display with a window manager: %s\n",
+                     session.Failure().c_str());
         return 1;
     }
     QApplication application(argc, argv);
