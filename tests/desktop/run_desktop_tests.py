@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Runs desktop test modules against the built Korvel on a private desktop.
 
-Each run gets an X server of its own (Xvfb, on the first free display), the
-openbox window manager, a session bus with the accessibility bus behind it,
-and its own runtime, home and data folders. Whatever happens, the run ends
+Each run gets an X server of its own (Xvfb, on a free display that the server
+picks and names itself) that only the run's own cookie opens, the openbox
+window manager, a session bus with the accessibility bus behind it, and its
+own runtime, home and data folders: nothing of a neighbouring desktop or test
+run. Each is waited for by what it tells (the display number written to a
+pipe, the window manager's mark on the root window), never by sleeping. Whatever happens, the run ends
 with every process it started gone and its folders removed: the runner
 adopts every orphan of the run (it is a child subreaper), so even daemons
 that detach themselves, such as the accessibility bus launcher, are its own
@@ -26,7 +29,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PR_SET_CHILD_SUBREAPER = 36
 PR_SET_PDEATHSIG = 1
 TOOLS = ("Xvfb", "openbox", "dbus-run-session", "xdotool", "xprop", "xwininfo")
-SETUP_TIMEOUT = 30.0
+# Only ends a set-up wait that has already failed.
+SETUP_TIMEOUT = 60.0
 # Daemons of the session bus notice its end by themselves; give them a moment.
 SETTLE_TIMEOUT = 5.0
 
@@ -95,25 +99,38 @@ def wait_until(condition, timeout):
     return condition()
 
 
-def start_xvfb(log):
+def write_cookie(path):
+    """An authority file with one cookie for any display number on any host:
+    the number is known only once the server has picked it."""
+    def field(data):
+        return len(data).to_bytes(2, "big") + data
+    entry = (b"\xff\xff" + field(b"") + field(b"") + field(b"MIT-MAGIC-COOKIE-1") +
+             field(os.urandom(16)))
+    with open(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "wb") as f:
+        f.write(entry)
+
+
+def start_xvfb(log, authority):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-         "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-auth", authority,
+         "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
         pass_fds=(write_end,), stdout=log, stderr=log, preexec_fn=_die_with_parent)
     os.close(write_end)
     number = b""
     with os.fdopen(read_end, "rb") as pipe:
         number = pipe.readline().strip()
     if not number:
-        raise RuntimeError("Xvfb did not start (see its log)")
+        server.wait()
+        return None, None
     return server, ":" + number.decode()
 
 
-def window_manager_running(env):
-    check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                           capture_output=True, text=True)
-    return "window id #" in check.stdout
+def wait_for_window_manager(build_dir, window_manager, env):
+    """Waits on the X server's events until openbox has taken the screen."""
+    waiter = os.path.join(build_dir, "tests", "wait_window_manager")
+    return subprocess.run([waiter, str(window_manager.pid), str(int(SETUP_TIMEOUT))],
+                          env=env).returncode == 0
 
 
 def end_processes(pids):
@@ -173,17 +190,30 @@ def main():
             "KORVEL_DESKTOP_ROOT": root,
             "PYTHONDONTWRITEBYTECODE": "1",
         })
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        env.pop("WAYLAND_DISPLAY", None)
+        # Whatever the calling desktop offers stays out of this one.
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "SESSION_MANAGER",
+                     "WAYLAND_DISPLAY", "DISPLAY"):
+            env.pop(name, None)
+        authority = os.path.join(root, "Xauthority")
+        write_cookie(authority)
+        env["XAUTHORITY"] = authority
         log = open(os.path.join(root, "desktop.log"), "wb")
 
-        server, display = start_xvfb(log)
+        # A server whose display number another one took at the same moment
+        # ends without one; the next try finds the next free number.
+        for _ in range(3):
+            server, display = start_xvfb(log, authority)
+            if server is not None:
+                break
+        if server is None:
+            raise RuntimeError("Xvfb did not start")
         servers.append(server)
         env["DISPLAY"] = display
-        servers.append(subprocess.Popen(["openbox"], env=env, stdout=log, stderr=log,
-                                        preexec_fn=_die_with_parent))
-        if not wait_until(lambda: window_manager_running(env), SETUP_TIMEOUT):
-            raise RuntimeError("openbox did not take the display")
+        window_manager = subprocess.Popen(["openbox"], env=env, stdout=log, stderr=log,
+                                          preexec_fn=_die_with_parent)
+        servers.append(window_manager)
+        if not wait_for_window_manager(env["KORVEL_BUILD_DIR"], window_manager, env):
+            raise RuntimeError(f"openbox did not take the display {display}")
 
         print(f"desktop: display {display}, folders in {root}", flush=True)
         tests = subprocess.Popen(
