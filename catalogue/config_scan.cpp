@@ -154,9 +154,10 @@ std::array<std::size_t, kMemoryCount> FindMemoryNames(std::string_view block)
     return found;
 }
 
+// The bytes of a signature may stand on lines of their own.
 bool IsBlankOrLineEnd(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return IsBlank(c) || c == '\n';
 }
 
 // The bytes of a signature value ("0x1e 0x95 0x0f", decimal numbers too);
@@ -291,7 +292,7 @@ std::vector<ProgrammerEntry> ScanProgrammers(std::string_view fileText)
         std::int32_t typeFound = -1;
         const std::string_view typeLine = ExtractBetweenView(block, "type", "\n", &typeFound);
         read.hasType = KeyOpensItsLine(block, typeFound, 4);
-        read.entry.type = std::string(TrimBlanks(ExtractBetweenView(typeLine, "=", ";")));
+        read.entry.type = std::string(TrimSpaces(ExtractBetweenView(typeLine, "=", ";")));
         read.parent = ParentOf(block);
         blocks.push_back(std::move(read));
         return true;

@@ -87,7 +87,33 @@ std::string ExtractBetween(std::string_view text, std::string_view key, std::str
     return std::string(ExtractBetweenView(text, key, terminator, valueStart));
 }
 
-std::string_view TrimBlanks(std::string_view text)
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsIdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+std::string_view SkipBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+std::string_view StripBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return SkipBlanks(text);
+}
+
+std::string_view TrimSpaces(std::string_view text)
 {
     while (!text.empty() && text.back() == ' ') {
         text.remove_suffix(1);
