@@ -25,6 +25,22 @@ constexpr std::array<unsigned char, 256> MakeCommonness()
 
 constexpr std::array<unsigned char, 256> kCommonness = MakeCommonness();
 
+// Whether the bytes at `candidate` are `needle`. The needles are keys of a
+// few bytes: comparing them here, ends first, costs less than a call of
+// memcmp for each false hit.
+bool Matches(const char* candidate, std::string_view needle)
+{
+    if (candidate[0] != needle.front() || candidate[needle.size() - 1] != needle.back()) {
+        return false;
+    }
+    for (std::size_t i = 1; i + 1 < needle.size(); ++i) {
+        if (candidate[i] != needle[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Byte search for `needle` in `text` from `from`. It scans for the needle's
 // rarest byte and compares around each hit, so that a needle that starts
 // with a line feed, a blank or a quote does not stop at every line.
@@ -53,7 +69,7 @@ std::size_t FindBytes(std::string_view text, std::string_view needle, std::size_
             break;
         }
         const char* candidate = hit - anchor;
-        if (std::memcmp(candidate, needle.data(), needle.size()) == 0) {
+        if (Matches(candidate, needle)) {
             return static_cast<std::size_t>(candidate - begin);
         }
         start = candidate + 1;
