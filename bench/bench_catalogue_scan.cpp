@@ -61,29 +61,15 @@ void BM_ScanRepeatedFile(benchmark::State& state)
     state.SetComplexityN(static_cast<std::int64_t>(text.size()));
 }
 
-BENCHMARK(BM_ReadAndCountLines)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadAndScanIntoRecords)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadAndCountLines)->Apply(AsFigure);
+BENCHMARK(BM_ReadAndScanIntoRecords)->Apply(AsFigure);
 BENCHMARK(BM_ScanRepeatedFile)
     ->RangeMultiplier(2)
     ->Range(1, 8)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    FigureReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
-    figures.PrintTimes("scan of /etc/avrdude.conf into records", "BM_ReadAndScanIntoRecords",
+const FigureLine kScan("scan of /etc/avrdude.conf into records", "BM_ReadAndScanIntoRecords",
                        "reading it and counting its lines", "BM_ReadAndCountLines");
-    return 0;
-}
+
+} // namespace

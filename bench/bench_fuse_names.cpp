@@ -57,4 +57,3 @@ void BM_RefreshTickOfAKnownPart(benchmark::State& state)
 BENCHMARK(BM_ReadIoHeaderAndPartHeader)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_FirstLookUp)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_RefreshTickOfAKnownPart)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK_MAIN();

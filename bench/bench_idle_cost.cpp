@@ -130,16 +130,14 @@ void BM_IdleMinute(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_IdleMinute)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleMinute)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(kFigureRepetitions)
+    ->ReportAggregatesOnly(true);
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    FigureReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
+const FigureLine kIdle([](const FigureReporter& figures) {
     if (const FigureReporter::Figure* idle = figures.Find("BM_IdleMinute")) {
         FigureReporter::Print("idle cost of Korvel's window, CPU per minute",
                               idle->counters.at("korvel_cpu_ms"), "ms",
@@ -148,5 +146,6 @@ int main(int argc, char** argv)
     } else {
         std::printf("figure: idle cost missing\n");
     }
-    return 0;
-}
+});
+
+} // namespace

@@ -124,52 +124,39 @@ void BM_AvrdudeExitToJobDoneHandled(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BareShellStart)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(50)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RunAvrdudeToAvrdudeRunning)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_AvrdudeExitToJobDoneHandled)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareShellStart)->UseRealTime()->Iterations(50)->Apply(AsFigure);
+BENCHMARK(BM_RunAvrdudeToAvrdudeRunning)->UseManualTime()->Iterations(20)->Apply(AsFigure);
+BENCHMARK(BM_AvrdudeExitToJobDoneHandled)->UseManualTime()->Iterations(20)->Apply(AsFigure);
 
-} // namespace
+std::unique_ptr<QApplication> g_application;
 
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Rig rig;
-    g_rig = &rig;
+const BeforeFigures kWindowRunning([](int& argc, char** argv) {
+    g_application = std::make_unique<QApplication>(argc, argv);
+    g_rig = new Rig;
+    Rig& rig = *g_rig;
     QFile::link(KORVEL_STUB_AVRDUDE, rig.bin.filePath("avrdude"));
     qputenv("PATH", rig.bin.path().toLocal8Bit() + ":" + qgetenv("PATH"));
     qputenv("KORVEL_BENCH_STAMPS", rig.bin.filePath("stamps").toLocal8Bit());
     rig.running = std::make_unique<RunningWindow>(rig.programDir.path(), std::nullopt);
     if (!rig.running->Start()) {
         std::fprintf(stderr, "the main window did not start listening\n");
-        return 1;
+        return false;
     }
     rig.watch = std::make_unique<JobDoneWatch>(rig.running->Window());
+    return true;
+});
 
-    FigureReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
-    figures.PrintTimes("job from RunAvrdude to avrdude running", "BM_RunAvrdudeToAvrdudeRunning",
-                       "a bare /bin/sh -c true", "BM_BareShellStart");
-    figures.PrintTimes("job from avrdude's exit to the notice handled",
-                       "BM_AvrdudeExitToJobDoneHandled", "a bare /bin/sh -c true",
-                       "BM_BareShellStart");
-    rig.watch.reset();
-    rig.running.reset();
-    return 0;
-}
+const AfterFigures kWindowEnded([] {
+    delete g_rig;
+    g_rig = nullptr;
+    g_application.reset();
+});
+
+const FigureLine kToRunning("job from RunAvrdude to avrdude running",
+                            "BM_RunAvrdudeToAvrdudeRunning", "a bare /bin/sh -c true",
+                            "BM_BareShellStart");
+const FigureLine kToHandled("job from avrdude's exit to the notice handled",
+                            "BM_AvrdudeExitToJobDoneHandled", "a bare /bin/sh -c true",
+                            "BM_BareShellStart");
+
+} // namespace

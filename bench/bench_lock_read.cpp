@@ -100,36 +100,24 @@ void BM_KorvelLockRead(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BareAvrdudeLockRead)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_KorvelLockRead)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareAvrdudeLockRead)->UseRealTime()->Iterations(5)->Apply(AsFigure);
+BENCHMARK(BM_KorvelLockRead)->UseManualTime()->Iterations(5)->Apply(AsFigure);
 
-} // namespace
+std::unique_ptr<QApplication> g_application;
 
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Rig rig;
-    g_rig = &rig;
+const BeforeFigures kBoardAndWindow([](int& argc, char** argv) {
+    g_application = std::make_unique<QApplication>(argc, argv);
+    g_rig = new Rig;
+    Rig& rig = *g_rig;
     rig.device.start(KORVEL_DEVICE_EMULATOR, {"--link", Port()});
     if (!rig.device.waitForReadyRead(5000)) {
         std::fprintf(stderr, "the device emulator did not start\n");
-        return 1;
+        return false;
     }
     rig.running = std::make_unique<RunningWindow>(rig.dir.path(), std::nullopt);
     if (!rig.running->Start()) {
         std::fprintf(stderr, "the main window did not start listening\n");
-        return 1;
+        return false;
     }
     CTabDlgCtrl* tabs = rig.running->Window()->TabCtrl();
     qobject_cast<ComboList*>(tabs->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST))
@@ -137,14 +125,19 @@ int main(int argc, char** argv)
     qobject_cast<ComboList*>(tabs->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
         ->SelectString(-1, "arduino");
     qobject_cast<ComboList*>(tabs->GetPageItem(PAGE_SETUP, IDC_SECOND_LIST))->setEditText(Port());
+    return true;
+});
 
-    FigureReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
-    figures.PrintTimes("lock read through Korvel, click to bits shown", "BM_KorvelLockRead",
-                       "the same avrdude command run bare", "BM_BareAvrdudeLockRead");
-    rig.running.reset();
-    rig.device.closeWriteChannel();
-    rig.device.waitForFinished();
-    return 0;
-}
+const AfterFigures kBoardAndWindowEnded([] {
+    g_rig->running.reset();
+    g_rig->device.closeWriteChannel();
+    g_rig->device.waitForFinished();
+    delete g_rig;
+    g_rig = nullptr;
+    g_application.reset();
+});
+
+const FigureLine kLockRead("lock read through Korvel, click to bits shown", "BM_KorvelLockRead",
+                           "the same avrdude command run bare", "BM_BareAvrdudeLockRead");
+
+} // namespace

@@ -2,6 +2,7 @@
 // beside listing the device folder bare. Run on the machine's own /dev and on
 // a folder of many USB serial devices with their by-id links.
 
+#include "figures.h"
 #include "platform/combo_list.h"
 #include "platform/port_list_refresher.h"
 #include "platform/serial_ports.h"
@@ -71,24 +72,29 @@ BENCHMARK(BM_ListFolderBare)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PortListEntries)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefillOnOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+std::unique_ptr<QApplication> g_application;
+std::unique_ptr<QTemporaryDir> g_devices;
 
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir devices;
-    QDir(devices.path()).mkpath("serial/by-id");
+// A device folder with many USB serial devices and their by-id names.
+const BeforeFigures kDevices([](int& argc, char** argv) {
+    g_application = std::make_unique<QApplication>(argc, argv);
+    g_devices = std::make_unique<QTemporaryDir>();
+    QDir(g_devices->path()).mkpath("serial/by-id");
     for (int i = 0; i < kManyDevices; ++i) {
         const QString name = QStringLiteral("ttyUSB%1").arg(i);
-        QFile(devices.filePath(name)).open(QIODevice::WriteOnly);
-        QFile::link(
-            "../../" + name,
-            devices.filePath(QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A%1-if00-port0")
-                                 .arg(i, 6, 10, QLatin1Char('0'))));
+        QFile(g_devices->filePath(name)).open(QIODevice::WriteOnly);
+        QFile::link("../../" + name,
+                    g_devices->filePath(
+                        QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A%1-if00-port0")
+                            .arg(i, 6, 10, QLatin1Char('0'))));
     }
-    g_manyDevices = devices.path().toStdString();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    g_manyDevices = g_devices->path().toStdString();
+    return true;
+});
+
+const AfterFigures kDevicesGone([] {
+    g_devices.reset();
+    g_application.reset();
+});
+
+} // namespace

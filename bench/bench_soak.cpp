@@ -11,6 +11,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 namespace {
 
 JobSoak* g_soak = nullptr;
@@ -36,25 +38,29 @@ void BM_HundredJobsBackToBack(benchmark::State& state)
 
 BENCHMARK(BM_HundredJobsBackToBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-} // namespace
+std::unique_ptr<QApplication> g_application;
 
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    JobSoak soak;
-    if (!soak.Start()) {
+const BeforeFigures kWindowRunning([](int& argc, char** argv) {
+    g_application = std::make_unique<QApplication>(argc, argv);
+    g_soak = new JobSoak;
+    if (!g_soak->Start()) {
         std::fprintf(stderr, "the main window did not start listening\n");
-        return 1;
+        return false;
     }
-    g_soak = &soak;
-    FigureReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
+    return true;
+});
+
+const AfterFigures kWindowEnded([] {
+    delete g_soak;
+    g_soak = nullptr;
+    g_application.reset();
+});
+
+const FigureLine kSoak([](const FigureReporter& figures) {
     const FigureReporter::Figure* soakFigure = figures.Find("BM_HundredJobsBackToBack");
     if (soakFigure == nullptr) {
         std::printf("figure: soak of 100 jobs missing\n");
-        return 0;
+        return;
     }
     const auto& counters = soakFigure->counters;
     FigureReporter::Print("soak of 100 jobs, resident memory growth",
@@ -66,5 +72,6 @@ int main(int argc, char** argv)
     FigureReporter::Print("soak of 100 jobs, processes left",
                           counters.at("children_left") + counters.at("job_processes_left"),
                           "processes", "before the first job", 0, "processes");
-    return 0;
-}
+});
+
+} // namespace

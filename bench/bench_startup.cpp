@@ -68,56 +68,36 @@ void BM_OneLabelDialogColdStart(benchmark::State& state)
     ColdStarts(state, {KORVEL_EMPTY_DIALOG, "--label"});
 }
 
-BENCHMARK(BM_TrueStart)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_DoneStartWithWindowRunning)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_EmptyDialogColdStart)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_OneLabelDialogColdStart)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ColdStartToWindowShown)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TrueStart)->UseRealTime()->Apply(AsFigure);
+BENCHMARK(BM_DoneStartWithWindowRunning)->UseRealTime()->Apply(AsFigure);
+BENCHMARK(BM_EmptyDialogColdStart)->UseRealTime()->Iterations(10)->Apply(AsFigure);
+BENCHMARK(BM_OneLabelDialogColdStart)->UseRealTime()->Iterations(10)->Apply(AsFigure);
+BENCHMARK(BM_ColdStartToWindowShown)->UseRealTime()->Iterations(10)->Apply(AsFigure);
 
-} // namespace
+// A window that runs through the whole program, for the "-done" starts.
+pid_t g_window = -1;
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
+const BeforeFigures kWindowRunning([](int&, char**) {
     g_windowRuntime = MakeRuntimeDir();
     SetRuntimeDir(g_windowRuntime);
-    const pid_t window = Spawn({KORVEL_BINARY});
+    g_window = Spawn({KORVEL_BINARY});
     WaitForWindow(g_windowRuntime + "/Korvel.channel");
-    FigureReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
-    figures.PrintTimes("-done start with a window running", "BM_DoneStartWithWindowRunning",
-                       "/bin/true start", "BM_TrueStart");
-    figures.PrintTimes("cold start to Korvel's window answering", "BM_ColdStartToWindowShown",
-                       "an empty QDialog's", "BM_EmptyDialogColdStart");
-    figures.PrintTimes("cold start to Korvel's window answering", "BM_ColdStartToWindowShown",
-                       "the QDialog's with one label", "BM_OneLabelDialogColdStart");
-    ::kill(window, SIGTERM);
-    Wait(window);
+    return true;
+});
+
+const AfterFigures kWindowEnded([] {
+    ::kill(g_window, SIGTERM);
+    Wait(g_window);
     ::unlink((g_windowRuntime + "/Korvel.channel").c_str());
     ::rmdir(g_windowRuntime.c_str());
-    return 0;
-}
+});
+
+const FigureLine kDoneStart("-done start with a window running", "BM_DoneStartWithWindowRunning",
+                            "/bin/true start", "BM_TrueStart");
+const FigureLine kColdStart("cold start to Korvel's window answering", "BM_ColdStartToWindowShown",
+                            "an empty QDialog's", "BM_EmptyDialogColdStart");
+const FigureLine kColdStartLabel("cold start to Korvel's window answering",
+                                 "BM_ColdStartToWindowShown", "the QDialog's with one label",
+                                 "BM_OneLabelDialogColdStart");
+
+} // namespace

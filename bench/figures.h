@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -75,3 +76,45 @@ public:
 private:
     std::map<std::string, Figure> m_figures;
 };
+
+// Every benchmark program shares one main (figures_main.cpp): it reads the
+// benchmark flags, runs the set-up steps in the order they were registered,
+// the benchmarks with a FigureReporter, then the summary lines, then the
+// tear-down steps in reverse order. A program registers its steps with these
+// objects at namespace scope.
+
+// A step before the benchmarks, given the command line that is left after
+// the benchmark flags (for a QApplication). False ends the program with
+// status 1; the step says why on stderr.
+struct BeforeFigures
+{
+    explicit BeforeFigures(std::function<bool(int& argc, char** argv)> step);
+};
+
+// A step after the summary, such as ending a window the benchmarks used.
+struct AfterFigures
+{
+    explicit AfterFigures(std::function<void()> step);
+};
+
+// A summary line, or several, printed from the figures of the run.
+struct FigureLine
+{
+    explicit FigureLine(std::function<void(const FigureReporter&)> print);
+    // The usual line: the time of benchmark `name` beside that of
+    // `baselineName`, with their ratio.
+    FigureLine(std::string what, std::string name, std::string baseline, std::string baselineName);
+};
+
+// The repetitions of a figure that is a ratio: its median decides, so that
+// one noisy repetition does not.
+constexpr int kFigureRepetitions = 5;
+
+// For BENCHMARK(...)->Apply(AsFigure): milliseconds, kFigureRepetitions
+// repetitions, only their aggregates reported.
+inline void AsFigure(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)
+        ->Repetitions(kFigureRepetitions)
+        ->ReportAggregatesOnly(true);
+}

@@ -114,7 +114,9 @@ void ForEachBlock(std::string_view text, std::string_view keyword, ReadBlock&& r
         if (block.empty() || !read(block)) {
             return;
         }
-        rest.remove_prefix(static_cast<std::size_t>(advance));
+        // The next block's keyword is the one that ended this block: the rest
+        // starts there, so that each stretch of text is searched once.
+        rest.remove_prefix(static_cast<std::size_t>(advance) + block.size());
     }
 }
 
@@ -154,9 +156,10 @@ std::array<std::size_t, kMemoryCount> FindMemoryNames(std::string_view block)
     return found;
 }
 
+// The bytes of a signature may stand on lines of their own.
 bool IsBlankOrLineEnd(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return IsBlank(c) || c == '\n';
 }
 
 // The bytes of a signature value ("0x1e 0x95 0x0f", decimal numbers too);
@@ -213,7 +216,8 @@ std::optional<std::int32_t> ReadMemorySize(std::string_view block, std::size_t n
         return std::nullopt;
     }
     const std::string_view afterName = block.substr(nameAt + name.size());
-    const std::string_view segment = afterName.substr(0, afterName.find("memory"));
+    // Up to the next "memory", or the end of the block.
+    const std::string_view segment = ExtractBetweenView(afterName, "", "memory");
     std::int32_t lineFound = -1;
     const std::string_view line = ExtractBetweenView(segment, " size ", "\n", &lineFound);
     if (lineFound < 0) {
@@ -222,37 +226,44 @@ std::optional<std::int32_t> ReadMemorySize(std::string_view block, std::size_t n
     return ReadSize(ExtractBetweenView(line, "=", ";"));
 }
 
+constexpr std::size_t kNoParent = std::numeric_limits<std::size_t>::max();
+
+// The index of each block's parent, or kNoParent when it names none or one
+// that no block defines. Ids compare without regard to letter case, and the
+// first definition of an id is the one a child refers to.
+template <typename Block> std::vector<std::size_t> ParentIndices(const std::vector<Block>& blocks)
+{
+    std::unordered_map<std::string, std::size_t> byId;
+    byId.reserve(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        byId.emplace(Lowered(blocks[i].entry.id), i);
+    }
+    std::vector<std::size_t> parents(blocks.size(), kNoParent);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!blocks[i].parent.empty()) {
+            if (const auto found = byId.find(Lowered(blocks[i].parent)); found != byId.end()) {
+                parents[i] = found->second;
+            }
+        }
+    }
+    return parents;
+}
+
 // Follows the parent chain of `index` and calls `take` on each ancestor,
 // nearest first. An unknown parent ends the chain; so does a cycle.
 template <typename Block, typename Take>
-void ForEachAncestor(const std::vector<Block>& blocks,
-                     const std::unordered_map<std::string, std::size_t>& byId, std::size_t index,
-                     Take&& take)
+void ForEachAncestor(const std::vector<Block>& blocks, const std::vector<std::size_t>& parents,
+                     std::size_t index, Take&& take)
 {
     std::size_t current = index;
     for (std::size_t steps = 0; steps < blocks.size(); ++steps) {
-        const std::string& parent = blocks[current].parent;
-        if (parent.empty()) {
+        const std::size_t parent = parents[current];
+        if (parent == kNoParent || parent == index) {
             return;
         }
-        const auto found = byId.find(Lowered(parent));
-        if (found == byId.end() || found->second == index) {
-            return;
-        }
-        current = found->second;
+        current = parent;
         take(blocks[current]);
     }
-}
-
-template <typename Block>
-std::unordered_map<std::string, std::size_t> IndexById(const std::vector<Block>& blocks)
-{
-    std::unordered_map<std::string, std::size_t> byId;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        // The first definition of an id is the one a child refers to.
-        byId.emplace(Lowered(blocks[i].entry.id), i);
-    }
-    return byId;
 }
 
 std::uint8_t LowByte(std::int32_t size)
@@ -291,18 +302,18 @@ std::vector<ProgrammerEntry> ScanProgrammers(std::string_view fileText)
         std::int32_t typeFound = -1;
         const std::string_view typeLine = ExtractBetweenView(block, "type", "\n", &typeFound);
         read.hasType = KeyOpensItsLine(block, typeFound, 4);
-        read.entry.type = std::string(TrimBlanks(ExtractBetweenView(typeLine, "=", ";")));
+        read.entry.type = std::string(TrimSpaces(ExtractBetweenView(typeLine, "=", ";")));
         read.parent = ParentOf(block);
         blocks.push_back(std::move(read));
         return true;
     });
 
-    const auto byId = IndexById(blocks);
+    const std::vector<std::size_t> parents = ParentIndices(blocks);
     std::vector<ProgrammerEntry> entries;
     entries.reserve(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         ProgrammerBlock merged = blocks[i];
-        ForEachAncestor(blocks, byId, i, [&](const ProgrammerBlock& ancestor) {
+        ForEachAncestor(blocks, parents, i, [&](const ProgrammerBlock& ancestor) {
             if (!merged.hasDesc && ancestor.hasDesc) {
                 merged.entry.desc = ancestor.entry.desc;
                 merged.hasDesc = true;
@@ -335,12 +346,12 @@ std::vector<PartEntry> ScanParts(std::string_view fileText)
         return true;
     });
 
-    const auto byId = IndexById(blocks);
+    const std::vector<std::size_t> parents = ParentIndices(blocks);
     std::vector<PartEntry> entries;
     entries.reserve(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         PartBlock merged = blocks[i];
-        ForEachAncestor(blocks, byId, i, [&](const PartBlock& ancestor) {
+        ForEachAncestor(blocks, parents, i, [&](const PartBlock& ancestor) {
             if (!merged.hasDesc && ancestor.hasDesc) {
                 merged.entry.desc = ancestor.entry.desc;
                 merged.hasDesc = true;

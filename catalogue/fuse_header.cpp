@@ -7,32 +7,11 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool IsIdentifierChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // Runs of blanks become one blank, so that odd spacing reads as usual.
 std::string Collapsed(std::string_view text)
 {
     std::string result;
-    for (const char c : Trimmed(text)) {
+    for (const char c : StripBlanks(text)) {
         if (!IsBlank(c)) {
             result += c;
         } else if (result.back() != ' ') {
@@ -100,7 +79,7 @@ std::string MemoryOfTitle(std::string_view title)
 // A line that holds one comment and nothing else: its text, else nullopt.
 std::optional<std::string_view> LoneComment(std::string_view line)
 {
-    line = Trimmed(line);
+    line = StripBlanks(line);
     if (line.size() < 4 || line.substr(0, 2) != "/*" || line.substr(line.size() - 2) != "*/") {
         return std::nullopt;
     }
@@ -117,17 +96,17 @@ struct Definition
 // "#define NAME VALUE /* comment */", with any spacing; else nullopt.
 std::optional<Definition> ReadDefinition(std::string_view line)
 {
-    line = Trimmed(line);
+    line = StripBlanks(line);
     if (line.empty() || line.front() != '#') {
         return std::nullopt;
     }
-    line = Trimmed(line.substr(1));
+    line = StripBlanks(line.substr(1));
     constexpr std::string_view kDefine = "define";
     if (line.substr(0, kDefine.size()) != kDefine || line.size() == kDefine.size() ||
         !IsBlank(line[kDefine.size()])) {
         return std::nullopt;
     }
-    line = Trimmed(line.substr(kDefine.size()));
+    line = StripBlanks(line.substr(kDefine.size()));
     std::size_t nameEnd = 0;
     while (nameEnd < line.size() && IsIdentifierChar(line[nameEnd])) {
         ++nameEnd;
@@ -139,14 +118,14 @@ std::optional<Definition> ReadDefinition(std::string_view line)
     if (const std::size_t open = definition.value.find("/*"); open != std::string_view::npos) {
         std::string_view comment = definition.value.substr(open + 2);
         comment = comment.substr(0, comment.find("*/"));
-        definition.comment = Trimmed(comment);
+        definition.comment = StripBlanks(comment);
         definition.value = definition.value.substr(0, open);
     } else if (const std::size_t slashes = definition.value.find("//");
                slashes != std::string_view::npos) {
-        definition.comment = Trimmed(definition.value.substr(slashes + 2));
+        definition.comment = StripBlanks(definition.value.substr(slashes + 2));
         definition.value = definition.value.substr(0, slashes);
     }
-    definition.value = Trimmed(definition.value);
+    definition.value = StripBlanks(definition.value);
     return definition;
 }
 
@@ -276,11 +255,7 @@ FuseHeader ReadFuseHeader(std::string_view text)
 {
     FuseHeader header;
     FuseByte* section = nullptr;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-
+    ForEachLine(text, [&header, &section](std::string_view line) {
         if (const auto comment = LoneComment(line)) {
             const std::string title = Collapsed(*comment);
             std::string memory = MemoryOfTitle(title);
@@ -289,11 +264,11 @@ FuseHeader ReadFuseHeader(std::string_view text)
                 header.bytes.push_back({title, std::move(memory), {}, std::nullopt});
                 section = &header.bytes.back();
             }
-            continue;
+            return;
         }
         const auto definition = ReadDefinition(line);
         if (!definition) {
-            continue;
+            return;
         }
         if (definition->name == "FUSE_MEMORY_SIZE") {
             if (const auto size = ReadByteLiteral(definition->value)) {
@@ -302,7 +277,7 @@ FuseHeader ReadFuseHeader(std::string_view text)
         } else if (section != nullptr) {
             AddDefinition(*section, *definition);
         }
-    }
+    });
     // A part with one fuse byte has avrdude's memory "fuse", whatever the
     // header calls its section ("Low Fuse Byte" on some of them).
     if (header.memorySize == 1 && header.bytes.size() == 1) {

@@ -1,7 +1,8 @@
 #include "catalogue/fuse_header_lookup.h"
 
+#include "catalogue/text_helpers.h"
+
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <set>
 
@@ -15,24 +16,6 @@ constexpr std::size_t kMaxHeaderBytes = 2 * 1024 * 1024;
 constexpr int kMaxIncludeDepth = 3;
 constexpr std::size_t kMaxHeadersRead = 16;
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-bool IsIdentifierChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
-std::string_view SkipBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
 std::string_view LeadingIdentifier(std::string_view text)
 {
     std::size_t end = 0;
@@ -40,16 +23,6 @@ std::string_view LeadingIdentifier(std::string_view text)
         ++end;
     }
     return text.substr(0, end);
-}
-
-// The lines of a text, without their line feeds.
-template <typename Visit> void ForEachLine(std::string_view text, Visit visit)
-{
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        visit(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
 }
 
 struct Directive

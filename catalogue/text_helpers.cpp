@@ -25,6 +25,22 @@ constexpr std::array<unsigned char, 256> MakeCommonness()
 
 constexpr std::array<unsigned char, 256> kCommonness = MakeCommonness();
 
+// Whether the bytes at `candidate` are `needle`. The needles are keys of a
+// few bytes: comparing them here, ends first, costs less than a call of
+// memcmp for each false hit.
+bool Matches(const char* candidate, std::string_view needle)
+{
+    if (candidate[0] != needle.front() || candidate[needle.size() - 1] != needle.back()) {
+        return false;
+    }
+    for (std::size_t i = 1; i + 1 < needle.size(); ++i) {
+        if (candidate[i] != needle[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Byte search for `needle` in `text` from `from`. It scans for the needle's
 // rarest byte and compares around each hit, so that a needle that starts
 // with a line feed, a blank or a quote does not stop at every line.
@@ -53,7 +69,7 @@ std::size_t FindBytes(std::string_view text, std::string_view needle, std::size_
             break;
         }
         const char* candidate = hit - anchor;
-        if (std::memcmp(candidate, needle.data(), needle.size()) == 0) {
+        if (Matches(candidate, needle)) {
             return static_cast<std::size_t>(candidate - begin);
         }
         start = candidate + 1;
@@ -87,7 +103,33 @@ std::string ExtractBetween(std::string_view text, std::string_view key, std::str
     return std::string(ExtractBetweenView(text, key, terminator, valueStart));
 }
 
-std::string_view TrimBlanks(std::string_view text)
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsIdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+std::string_view SkipBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+std::string_view StripBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return SkipBlanks(text);
+}
+
+std::string_view TrimSpaces(std::string_view text)
 {
     while (!text.empty() && text.back() == ' ') {
         text.remove_suffix(1);

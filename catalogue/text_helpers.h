@@ -17,8 +17,43 @@ std::string_view ExtractBetweenView(std::string_view text, std::string_view key,
                                     std::string_view terminator,
                                     std::int32_t* valueStart = nullptr);
 
-// `text` without blanks (the space character only) at its end and start.
-std::string_view TrimBlanks(std::string_view text);
+// The readers of outside text share these few notions of a character and a
+// line, so that two readers never disagree on what a blank is.
+
+// A blank: white space that does not end a line. The space, the tab, the
+// carriage return (so that a line ended by CR LF reads like one ended by LF),
+// the vertical tab and the form feed: what isspace() takes but for the line
+// feed, and what a C compiler takes between the words of a directive.
+bool IsBlank(char c);
+
+// A letter, a digit or '_': a character of a C identifier (or of an
+// avrdude.conf keyword).
+bool IsIdentifierChar(char c);
+
+// `text` without its leading blanks.
+std::string_view SkipBlanks(std::string_view text);
+
+// `text` without blanks at its start and end.
+std::string_view StripBlanks(std::string_view text);
+
+// `text` without space characters (code 32) at its end and start; tabs and
+// carriage returns stay. For the formats whose only blank is the space:
+// the values of the settings file, avrdude.conf's "type" value and the bit
+// text.
+std::string_view TrimSpaces(std::string_view text);
+
+// Calls visit(line) for each line of `text`, in order, without its line
+// feed (a carriage return before it stays). A last line without a line feed
+// is a line; the empty text has none, and a text that ends in a line feed has
+// no empty line after it.
+template <typename Visit> void ForEachLine(std::string_view text, Visit&& visit)
+{
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        visit(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
 
 // Whether `a` and `b` are the same text but for the letter case of ASCII
 // letters.

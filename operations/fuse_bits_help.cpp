@@ -19,7 +19,7 @@ std::string NameAndComment(const FuseBit& bit)
 // The eight digits of a bit text that holds one byte and nothing else.
 std::string_view SingleByteDigits(std::string_view bitText)
 {
-    bitText = TrimBlanks(bitText);
+    bitText = TrimSpaces(bitText);
     const bool binary =
         std::all_of(bitText.begin(), bitText.end(), [](char c) { return c == '0' || c == '1'; });
     return bitText.size() == kBits && binary ? bitText : std::string_view();

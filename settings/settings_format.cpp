@@ -24,5 +24,5 @@ std::string FormatSettings(std::string_view part, std::string_view programmer,
 std::string ReadSetting(std::string_view settings, std::string_view key)
 {
     const std::string_view line = ExtractBetweenView(settings, key, "\n");
-    return std::string(TrimBlanks(ExtractBetweenView(line, "=", ";")));
+    return std::string(TrimSpaces(ExtractBetweenView(line, "=", ";")));
 }

@@ -24,7 +24,8 @@ TEST(PartMacro, OnlyDescriptionsThatCanNameAMacro)
 }
 
 // The forms in which avr/io.h tests a part's macro and includes its header.
-constexpr const char* kIoHeader = R"(#include <avr/sfr_defs.h>
+constexpr const char* kIoHeader =
+    R"(#include <avr/sfr_defs.h>
 #if defined (__AVR_AT94K__)
 #  include <avr/ioat94k.h>
 #elif defined(__AVR_ATmega32__)
@@ -45,7 +46,10 @@ constexpr const char* kIoHeader = R"(#include <avr/sfr_defs.h>
 #  warning "not here"
 #elif defined (__AVR_DEV_LIB_NAME__)
 #  include __AVR_DEVICE_HEADER__
-#else
+)"
+    "#elif defined (__AVR_CrLf__)\r\n#  include <avr/iocrlf.h>\r\n"
+    "#\telif\fdefined\v(__AVR_Spaced__)\n#\vinclude\t<avr/iospaced.h>\n"
+    R"(#else
 #  include <avr/iofallback.h>
 #endif
 #include <avr/portpins.h>
@@ -65,6 +69,8 @@ TEST(HeaderForMacro, FindsTheIncludeThatFollowsTheTest)
         {"__AVR_Elsewhere__", ""},
         {"__AVR_NoInclude__", ""},
         {"__AVR_DEV_LIB_NAME__", ""},
+        {"__AVR_CrLf__", "iocrlf.h"},
+        {"__AVR_Spaced__", "iospaced.h"}, // any blank between the words, as the compiler takes
         {"__AVR_Unknown__", ""},
         {"", ""},
     };

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,70 @@ TEST(ExtractBetween, ValueStartLetsTheCallerWalkBlocks)
         rest.remove_prefix(static_cast<std::size_t>(advance));
     }
     EXPECT_EQ(blocks, (std::vector<std::string>{" one", " two\npart three"}));
+}
+
+TEST(IsBlank, WhiteSpaceThatDoesNotEndALine)
+{
+    for (int i = 0; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        const bool expected = c != '\n' && std::isspace(i) != 0;
+        EXPECT_EQ(IsBlank(c), expected) << "code " << i;
+    }
+}
+
+TEST(IsIdentifierChar, LettersDigitsAndUnderscore)
+{
+    for (int i = 0; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        const bool expected =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        EXPECT_EQ(IsIdentifierChar(c), expected) << "code " << i;
+    }
+}
+
+struct TrimCase
+{
+    std::string_view text;
+    std::string_view skipped;  // SkipBlanks
+    std::string_view stripped; // StripBlanks
+    std::string_view trimmed;  // TrimSpaces
+};
+
+TEST(TrimmingHelpers, BlanksOrSpacesAtTheEnds)
+{
+    const TrimCase cases[] = {
+        {"", "", "", ""},
+        {"   ", "", "", ""},
+        {"a b", "a b", "a b", "a b"},
+        {"  a b  ", "a b  ", "a b", "a b"},
+        {"\t\v\fx\r", "x\r", "x", "\t\v\fx\r"},
+        {" \tx\t ", "x\t ", "x", "\tx\t"},
+        {"\nx\n", "\nx\n", "\nx\n", "\nx\n"}, // a line feed is no blank
+        {" \r\n", "\n", "\n", "\r\n"},
+    };
+    for (const TrimCase& c : cases) {
+        EXPECT_EQ(SkipBlanks(c.text), c.skipped) << testing::PrintToString(c.text);
+        EXPECT_EQ(StripBlanks(c.text), c.stripped) << testing::PrintToString(c.text);
+        EXPECT_EQ(TrimSpaces(c.text), c.trimmed) << testing::PrintToString(c.text);
+    }
+}
+
+TEST(ForEachLine, LinesWithoutTheirLineFeeds)
+{
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {"\n", {""}},
+        {"one", {"one"}},
+        {"one\n", {"one"}},
+        {"one\ntwo", {"one", "two"}},
+        {"one\r\n\ntwo\n\n", {"one\r", "", "two", ""}},
+        {std::string_view("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<std::string> lines;
+        ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_EQ(lines, expected) << testing::PrintToString(text);
+    }
 }
 
 TEST(ReadByteLiteral, TakesWholeDecimalOrHexadecimalBytesOnly)
