@@ -2,13 +2,18 @@
 
 namespace {
 
-std::vector<std::string>& RememberedArguments()
+std::vector<std::string>& KeptArguments()
 {
     static std::vector<std::string> arguments;
     return arguments;
 }
 
 } // namespace
+
+const std::vector<std::string>& RememberedArguments()
+{
+    return KeptArguments();
+}
 
 bool ArgumentsHaveSwitch(const std::vector<std::string>& arguments, std::string_view sw)
 {
@@ -41,7 +46,7 @@ bool WindowsCommandLineHasSwitch(std::string_view commandLine, std::string_view 
 
 void RememberCommandLine(int argc, const char* const* argv)
 {
-    std::vector<std::string>& arguments = RememberedArguments();
+    std::vector<std::string>& arguments = KeptArguments();
     arguments.clear();
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

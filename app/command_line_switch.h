@@ -18,5 +18,8 @@ bool WindowsCommandLineHasSwitch(std::string_view commandLine, std::string_view 
 // RememberCommandLine. Yields 1 or 0.
 int CommandLineHasSwitch(std::string_view sw);
 
+// The arguments that RememberCommandLine kept, program path left out.
+const std::vector<std::string>& RememberedArguments();
+
 // Keeps argv (program path first) for CommandLineHasSwitch.
 void RememberCommandLine(int argc, const char* const* argv);

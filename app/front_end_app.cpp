@@ -2,6 +2,7 @@
 
 #include "app/command_line_switch.h"
 #include "app/window_module_loader.h"
+#include "platform/channel_request.h"
 #include "platform/instance_channel_client.h"
 #include "platform/instance_channel_location.h"
 #include "platform/instance_channel_protocol.h"
@@ -35,7 +36,9 @@ bool CFrontEndApp::HandOverToRunningWindow()
         return false;
     }
     const bool done = CommandLineHasSwitch("-done") == 1;
-    switch (SendChannelRequest(*path, done ? kJobDoneRequest : kRestoreRequest)) {
+    const std::string request =
+        done ? JobDoneRequestFor(RememberedArguments()) : std::string(kRestoreRequest);
+    switch (SendChannelRequest(*path, request)) {
     case ChannelOutcome::Delivered:
         return true;
     case ChannelOutcome::Busy:

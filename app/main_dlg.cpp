@@ -238,6 +238,10 @@ bool CMainDlg::event(QEvent* event)
 
 void CMainDlg::done(int result)
 {
+    // Closing ends the command window, and with it a job avrdude still runs.
+    if (m_created && !m_destroyed && !ConfirmStopRunningJob(true)) {
+        return;
+    }
     if (m_created && !m_destroyed) {
         m_destroyed = true;
         OnDestroy();

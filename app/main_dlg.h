@@ -5,6 +5,7 @@
 #include "catalogue/fuse_names.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
+#include "jobs/job_ledger.h"
 #include "operations/part_detection.h"
 #include "platform/port_list_refresher.h"
 #include "platform/program_path.h"
@@ -70,10 +71,16 @@ public:
     // Shown normal, raised and active, at a second start's request.
     void Restore();
 
-    // Starts a job: avrdude with the chosen part, programmer, port and verify
-    // choice in front of `operationArguments` (already in shell form), run by
-    // the job script in the command window.
-    void RunAvrdude(std::string operationArguments);
+    // Starts `job`: avrdude with the part, programmer, port and verify choice
+    // taken at its click in front of `operationArguments` (already in shell
+    // form), run by the job script in the command window. Asks first when
+    // avrdude still runs an earlier job. False when the job does not start
+    // (the answer was No, or the script could not be written or run).
+    bool RunAvrdude(JobRecord job, std::string operationArguments);
+
+    // The jobs of this run: the one under way, the last finished and how
+    // avrdude ended it.
+    const JobLedger& Jobs() const { return m_jobs; }
 
     // "-u " for an avrdude that still has safemode (older than 7.0), else
     // empty. Asks avrdude once per run, in the background, on first use; an
@@ -121,13 +128,26 @@ private:
     void OnTimer(int id);
     qintptr OnPageClick(quintptr wParam, qintptr lParam);
     qintptr OnJobDone(quintptr wParam, qintptr lParam);
+    // Takes a job at its click: what it does, and the part, programmer, port
+    // and verify choice shown now. With no part (unless `anyPart`) or no
+    // programmer chosen, says what to choose and where, and returns nullopt.
+    std::optional<JobRecord> TakeJob(int page, JobRecord::Operation operation, std::string memory,
+                                     std::string file, bool anyPart = false);
+    // While avrdude still runs the job under way in the command window: asks
+    // whether to stop it. True when nothing runs any more or it may be
+    // stopped; `closing`: for the main window's close.
+    bool ConfirmStopRunningJob(bool closing);
+    // The chosen part's record, or nullptr.
+    const PartEntry* ChosenPart() const;
+    // Finishes the page's read or write that `job` was.
+    void FinishPageJob(const JobRecord& job);
 
     std::string GetFormatLetter() const;
     std::string ItemText(int page, int id) const;
     void SetItemText(int page, int id, std::string_view text);
     void ChooseFile(const char* title, const char* filter, int box);
     void RunDataFileJob(const char* memory, char operation, int box, const char* defaultName);
-    void RunImmediateWrite(const PageOperations& page, const char* memory, std::string_view bits);
+    void RunImmediateWrite(const PageOperations& page, const JobRecord& job, std::string_view bits);
     void RunResultRead(const PageOperations& page, const char* memory);
     // The memory of the first checked fuse radio; none checked: a warning,
     // and nullptr.
@@ -138,13 +158,16 @@ private:
     // The chosen part's fuse byte `memory` as avr-libc names it, or nullptr.
     // Runs on every refresh while a fuse radio is checked.
     const FuseByte* ChosenPartFuseByte(const char* memory);
-    // Before a fuse write that could shut the chip out of serial
+    // Before a fuse write to `part` that could shut the chip out of serial
     // programming: asks whether to go on. True when the write may run.
-    bool ConfirmFuseWrite(const char* memory, std::string_view bits);
+    bool ConfirmFuseWrite(const char* memory, std::string_view bits, const std::string& part);
     // Names the bits of the chosen fuse byte in the bit-text box's tooltip
     // and accessible description.
     void RefreshFuseBitsHelp();
     void FinishPartDetection();
+    // The part that Detect Part names to avrdude when none is chosen: one
+    // that `programmer` can talk to, or the empty text.
+    std::string StandInPartFor(const std::string& programmer) const;
 
     void LoadCatalogue();
     std::string CatalogueFile() const;
@@ -157,7 +180,8 @@ private:
     void SaveSettings();
     void FreeCatalogueRecords();
     // Shows `firstLine`, when there is one, above the job's output.
-    void LaunchCommandWindow(std::string_view firstLine);
+    // False when the script could not be started.
+    bool LaunchCommandWindow(std::string_view firstLine);
     void CloseCommandWindow();
 
     // The controls the refresh reads and writes, found once the pages exist:
@@ -194,6 +218,7 @@ private:
     std::string m_programDir;
     std::string m_filesDir;
     PartDetection m_partDetection;
+    JobLedger m_jobs;
     std::string m_deviceFolder = "/dev";
     std::string m_relaunchProgram = ExecutablePath();
     std::vector<std::string> m_systemCatalogueFiles{"/etc/avrdude.conf",

@@ -30,8 +30,9 @@ int RunMainWindowSession(int& argc, char** argv)
 
 void ConnectChannel(InstanceChannelServer& channel, CMainDlg& window)
 {
-    QObject::connect(&channel, &InstanceChannelServer::jobDoneRequested, &window,
-                     [&window] { PostMessage(&window, WM_JOB_DONE, 0, 0); });
+    QObject::connect(
+        &channel, &InstanceChannelServer::jobDoneRequested, &window,
+        [&window](quint32 job, int status) { PostMessage(&window, WM_JOB_DONE, job, status); });
     QObject::connect(&channel, &InstanceChannelServer::restoreRequested, &window,
                      &CMainDlg::Restore);
 }

@@ -8,5 +8,7 @@ class InstanceChannelServer;
 int RunMainWindowSession(int& argc, char** argv);
 
 // Routes the channel's requests to the main window: a notice becomes a posted
-// WM_JOB_DONE, a restore request restores it.
+// WM_JOB_DONE (the job's number as its first parameter, 0 when the notice
+// names none, and avrdude's exit status, -1 when unknown, as its second), a
+// restore request restores it.
 void ConnectChannel(InstanceChannelServer& channel, CMainDlg& window);

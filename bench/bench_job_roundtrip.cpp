@@ -74,7 +74,7 @@ std::pair<long long, long long> RunOneJob()
     guard.start(10000);
     g_rig->watch->handledAt = 0;
     const long long called = Now();
-    g_rig->running->Window()->RunAvrdude("-e");
+    g_rig->running->Window()->RunAvrdude(JobRecord{}, "-e");
     g_rig->watch->loop.exec();
     QFile stamps(g_rig->bin.filePath("stamps"));
     long long started = 0;

@@ -10,6 +10,9 @@ struct ProgrammerEntry
     std::string id; // also the item's text in the programmer list
     std::string desc;
     std::string type;
+    // The programming modes it offers, as written ("PM_TPI | PM_ISP"), or
+    // empty when the definition gives none.
+    std::string progModes;
 };
 
 // One part definition of avrdude.conf. Held as item data by the part list,
@@ -30,4 +33,7 @@ struct PartEntry
     // The signature bytes as the chip reports them (three for every AVR), or
     // empty when the definition gives none that can be read.
     std::string signature;
+    // The programming modes the part has, as written ("PM_SPM | PM_ISP"), or
+    // empty when the definition gives none.
+    std::string progModes;
 };

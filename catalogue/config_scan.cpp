@@ -39,6 +39,7 @@ struct ProgrammerBlock
     std::string parent;
     bool hasDesc = false;
     bool hasType = false;
+    bool hasProgModes = false;
 };
 
 struct PartBlock
@@ -48,6 +49,7 @@ struct PartBlock
     bool hasDesc = false;
     std::array<std::optional<std::int32_t>, kMemoryCount> sizes;
     std::optional<std::string> signature;
+    bool hasProgModes = false;
 };
 
 std::string_view TextUpToZero(std::string_view text)
@@ -209,6 +211,18 @@ std::optional<std::string> ReadSignature(std::string_view block)
     }
 }
 
+// The block's own "prog_modes = ...;" value, when its entry opens a line.
+std::optional<std::string> ReadProgModes(std::string_view block)
+{
+    constexpr std::string_view kKey = "prog_modes";
+    std::int32_t found = -1;
+    const std::string_view line = ExtractBetweenView(block, kKey, "\n", &found);
+    if (!KeyOpensItsLine(block, found, kKey.size())) {
+        return std::nullopt;
+    }
+    return std::string(TrimSpaces(ExtractBetweenView(line, "=", ";")));
+}
+
 std::optional<std::int32_t> ReadMemorySize(std::string_view block, std::size_t nameAt,
                                            std::string_view name)
 {
@@ -303,6 +317,10 @@ std::vector<ProgrammerEntry> ScanProgrammers(std::string_view fileText)
         const std::string_view typeLine = ExtractBetweenView(block, "type", "\n", &typeFound);
         read.hasType = KeyOpensItsLine(block, typeFound, 4);
         read.entry.type = std::string(TrimSpaces(ExtractBetweenView(typeLine, "=", ";")));
+        if (auto modes = ReadProgModes(block)) {
+            read.entry.progModes = std::move(*modes);
+            read.hasProgModes = true;
+        }
         read.parent = ParentOf(block);
         blocks.push_back(std::move(read));
         return true;
@@ -321,6 +339,10 @@ std::vector<ProgrammerEntry> ScanProgrammers(std::string_view fileText)
             if (!merged.hasType && ancestor.hasType) {
                 merged.entry.type = ancestor.entry.type;
                 merged.hasType = true;
+            }
+            if (!merged.hasProgModes && ancestor.hasProgModes) {
+                merged.entry.progModes = ancestor.entry.progModes;
+                merged.hasProgModes = true;
             }
         });
         entries.push_back(std::move(merged.entry));
@@ -341,6 +363,10 @@ std::vector<PartEntry> ScanParts(std::string_view fileText)
             read.sizes[m] = ReadMemorySize(block, names[m], kMemoryNames[m]);
         }
         read.signature = ReadSignature(block);
+        if (auto modes = ReadProgModes(block)) {
+            read.entry.progModes = std::move(*modes);
+            read.hasProgModes = true;
+        }
         read.parent = ParentOf(block);
         blocks.push_back(std::move(read));
         return true;
@@ -363,6 +389,10 @@ std::vector<PartEntry> ScanParts(std::string_view fileText)
             }
             if (!merged.signature) {
                 merged.signature = ancestor.signature;
+            }
+            if (!merged.hasProgModes && ancestor.hasProgModes) {
+                merged.entry.progModes = ancestor.entry.progModes;
+                merged.hasProgModes = true;
             }
         });
         PartEntry& entry = merged.entry;

@@ -4,16 +4,34 @@
 #include "platform/channel_request.h"
 
 #include <algorithm>
+#include <string>
 
 KORVEL_FUZZ_ENTRY
 {
     const std::string_view received = AsText(data, size);
-    const ChannelRequest request = ReadChannelRequest(received);
+    JobNotice notice{12345u, 99};
+    const ChannelRequest request = ReadChannelRequest(received, &notice);
     // The window acts on the first verdict; bytes arriving later never
     // change it.
     for (std::size_t length = 0; length <= std::min<std::size_t>(size, 64); ++length) {
         const ChannelRequest early = ReadChannelRequest(received.substr(0, length));
         FUZZ_CHECK(early == ChannelRequest::Incomplete || early == request);
     }
+    if (request != ChannelRequest::JobDone) {
+        // Only a notice says anything about a job.
+        FUZZ_CHECK((notice == JobNotice{12345u, 99}));
+        return 0;
+    }
+    // A notice names a job and a status together, or neither; and it is
+    // exactly the line that a start would send for them.
+    FUZZ_CHECK(notice.job.has_value() == notice.status.has_value());
+    std::vector<std::string> arguments{"-done"};
+    if (notice.job) {
+        FUZZ_CHECK(*notice.job != 0 && *notice.status >= 0 && *notice.status <= 255);
+        arguments.push_back(std::to_string(*notice.job));
+        arguments.push_back(std::to_string(*notice.status));
+    }
+    const std::string line = JobDoneRequestFor(arguments);
+    FUZZ_CHECK(received.substr(0, line.size()) == line);
     return 0;
 }

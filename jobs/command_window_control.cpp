@@ -12,7 +12,7 @@ void CMainDlg::CloseCommandWindow()
     }
 }
 
-void CMainDlg::LaunchCommandWindow(std::string_view firstLine)
+bool CMainDlg::LaunchCommandWindow(std::string_view firstLine)
 {
     CloseCommandWindow();
     // Nothing is kept: the window is found again by its title, and it
@@ -26,7 +26,8 @@ void CMainDlg::LaunchCommandWindow(std::string_view firstLine)
     }
     if (!window->Run(FromBytes(m_filesDir + std::string(kScriptFileName)))) {
         delete window;
-        return;
+        return false;
     }
     window->show();
+    return true;
 }

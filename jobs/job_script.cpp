@@ -10,8 +10,10 @@ std::string ComposeCommandLine(std::string_view part, std::string_view programme
     line += QuoteArgument(part);
     line += " -c ";
     line += QuoteArgument(programmer);
-    line += " -P ";
-    line += QuoteArgument(port);
+    if (!port.empty()) {
+        line += " -P ";
+        line += QuoteArgument(port);
+    }
     line += ' ';
     line += verify ? "" : "-V";
     line += ' ';
@@ -19,7 +21,8 @@ std::string ComposeCommandLine(std::string_view part, std::string_view programme
     return line;
 }
 
-std::string ComposeBatchScript(std::string_view commandLine, std::string_view programPath)
+std::string ComposeBatchScript(std::string_view commandLine, std::string_view programPath,
+                               std::uint32_t job)
 {
     // Ctrl+C in the command window interrupts the whole process group. The
     // handler (not an ignoring trap, which avrdude would inherit) lets
@@ -34,7 +37,8 @@ std::string ComposeBatchScript(std::string_view commandLine, std::string_view pr
     script += commandLine;
     script += "\n";
     script += QuoteArgument(programPath);
-    script += " -done\n";
+    // Right after avrdude: "$?" is its exit status.
+    script += " -done " + std::to_string(job) + " $?\n";
     // One key, without Enter: the terminal goes raw for a single byte.
     script += "printf 'Press any key to continue . . . '; "
               "stty -icanon -echo min 1 time 0 2>/dev/null; "

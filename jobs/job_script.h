@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,14 +13,17 @@ inline constexpr std::string_view kScriptFileName = "tmp.sh";
 
 // "avrdude -p <part> -c <programmer> -P <port> [-V] <operation arguments>",
 // the three values quoted for the shell, "-V" only when verifying is off, and
-// every separator kept whatever the values hold. The operation arguments are
-// already in shell form.
+// every separator kept whatever the values hold. An empty port leaves "-P"
+// out, so that avrdude's own default port applies (it refuses an empty
+// one). The operation arguments are already in shell form.
 std::string ComposeCommandLine(std::string_view part, std::string_view programmer,
                                std::string_view port, bool verify,
                                std::string_view operationArguments);
 
 // The eight lines of the job script: interpreter, colours, window title, an
 // empty line, the connecting message, the command line, the relaunch of
-// `programPath` with "-done" that tells the main window the job has ended,
-// and a pause for one key. The last line has no line end.
-std::string ComposeBatchScript(std::string_view commandLine, std::string_view programPath);
+// `programPath` with "-done <job> <avrdude's exit status>" that tells the
+// main window which job has ended and how, and a pause for one key. The last
+// line has no line end.
+std::string ComposeBatchScript(std::string_view commandLine, std::string_view programPath,
+                               std::uint32_t job);

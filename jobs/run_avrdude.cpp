@@ -4,32 +4,44 @@
 #include "app/tab_dlg_ctrl.h"
 #include "jobs/job_script.h"
 #include "jobs/port_access_note.h"
+#include "platform/delete_file.h"
 #include "platform/dialog_item.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
-void CMainDlg::RunAvrdude(std::string operationArguments)
+bool CMainDlg::RunAvrdude(JobRecord job, std::string operationArguments)
 {
-    const bool verify =
-        IsDlgButtonChecked(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK) == BST_CHECKED;
-    const std::string port = ItemText(PAGE_SETUP, IDC_SECOND_LIST);
+    // The last thing before the job: every check and question of the click
+    // has been passed.
+    if (!ConfirmStopRunningJob(false)) {
+        return false;
+    }
+    job.number = m_jobs.TakeNumber();
+    if (job.resultFile) {
+        // An earlier read's result must never pass for this one's.
+        DeleteFile(job.file);
+    }
     const std::string commandLine =
-        ComposeCommandLine(ItemText(PAGE_PROGRAMMING, IDC_MAIN_LIST),
-                           ItemText(PAGE_SETUP, IDC_MAIN_LIST), port, verify, operationArguments);
-    const std::string script = ComposeBatchScript(commandLine, m_relaunchProgram);
+        ComposeCommandLine(job.part, job.programmer, job.port, job.verify, operationArguments);
+    const std::string script = ComposeBatchScript(commandLine, m_relaunchProgram, job.number);
 
     CFile file;
     if (!file.Open(m_filesDir + std::string(kScriptFileName),
                    CFile::modeCreate | CFile::modeWrite)) {
         MessageBox(this, QStringLiteral("Error creating tmp file"), QStringLiteral("Error"),
                    MB_ICONERROR | MB_TOPMOST);
-        return;
+        return false;
     }
     file.Write(script); // a write error leaves here as the file exception
     file.Abort();
     // avrdude's own word on a port it cannot open is a bare system error.
-    LaunchCommandWindow(PortAccessNote(port, ReadDeviceAccess(port)));
+    const std::string note = PortAccessNote(job.port, ReadDeviceAccess(job.port));
+    if (!LaunchCommandWindow(note)) {
+        return false;
+    }
+    m_jobs.Started(std::move(job));
+    return true;
 }
 
 std::string CMainDlg::SafemodeSwitch()

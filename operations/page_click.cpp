@@ -1,10 +1,10 @@
 #include "app/main_dlg.h"
-#include "platform/delete_file.h"
 
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "operations/bit_codec.h"
 #include "operations/fuse_bits_help.h"
+#include "operations/job_questions.h"
 #include "operations/operation_arguments.h"
 #include "operations/status_texts.h"
 #include "platform/combo_list.h"
@@ -53,6 +53,13 @@ struct FuseRadio
     int id;
     const char* memory;
 };
+
+JobRecord::Operation OperationOf(char letter)
+{
+    return letter == 'w'   ? JobRecord::Operation::Write
+           : letter == 'v' ? JobRecord::Operation::Verify
+                           : JobRecord::Operation::Read;
+}
 
 constexpr FuseRadio kFuseRadios[] = {
     {IDC_RADIO_FUSE, "fuse"},
@@ -103,24 +110,34 @@ void CMainDlg::RunDataFileJob(const char* memory, char operation, int box, const
         file = defaultName;
         SetItemText(PAGE_PROGRAMMING, box, file);
     }
-    RunAvrdude(DataFileArguments(memory, operation, file, GetFormatLetter()));
+    const auto job = TakeJob(PAGE_PROGRAMMING, OperationOf(operation), memory, file);
+    if (job) {
+        RunAvrdude(*job, DataFileArguments(memory, operation, file, GetFormatLetter()));
+    }
 }
 
-void CMainDlg::RunImmediateWrite(const PageOperations& page, const char* memory,
+void CMainDlg::RunImmediateWrite(const PageOperations& page, const JobRecord& job,
                                  std::string_view bits)
 {
     const std::string list = BitsToImmediate(bits);
-    RunAvrdude(ImmediateWriteArguments(SafemodeSwitch(), memory, list));
-    SetItemText(page.page, IDC_INFO_LABEL, page.pendingWrite);
+    if (RunAvrdude(job, ImmediateWriteArguments(SafemodeSwitch(), job.memory, list))) {
+        SetItemText(page.page, IDC_INFO_LABEL, page.pendingWrite);
+    }
 }
 
 void CMainDlg::RunResultRead(const PageOperations& page, const char* memory)
 {
     const std::string path = m_filesDir + std::string(page.resultFile);
-    // An earlier read's result must never pass for this one's.
-    DeleteFile(path);
-    RunAvrdude(ResultReadArguments(memory, path));
-    SetItemText(page.page, IDC_INFO_LABEL, page.pendingRead);
+    auto job = TakeJob(page.page, JobRecord::Operation::Read, memory, path);
+    if (!job) {
+        return;
+    }
+    // Removed once the job is sure to start: an earlier read's result must
+    // never pass for this one's.
+    job->resultFile = true;
+    if (RunAvrdude(*job, ResultReadArguments(memory, path))) {
+        SetItemText(page.page, IDC_INFO_LABEL, page.pendingRead);
+    }
 }
 
 const char* CMainDlg::FirstCheckedFuseMemory() const
@@ -152,9 +169,9 @@ const FuseByte* CMainDlg::ChosenPartFuseByte(const char* memory)
     return parts != nullptr ? m_fuseNames.Byte(ToBytes(parts->currentText()), memory) : nullptr;
 }
 
-bool CMainDlg::ConfirmFuseWrite(const char* memory, std::string_view bits)
+bool CMainDlg::ConfirmFuseWrite(const char* memory, std::string_view bits, const std::string& part)
 {
-    const FuseByte* byte = ChosenPartFuseByte(memory);
+    const FuseByte* byte = m_fuseNames.Byte(part, memory);
     if (byte == nullptr) {
         return true;
     }
@@ -196,7 +213,16 @@ void CMainDlg::OnFlashVerify()
 
 void CMainDlg::OnErase()
 {
-    RunAvrdude("-e");
+    const auto job = TakeJob(PAGE_PROGRAMMING, JobRecord::Operation::Erase, {}, {});
+    if (!job) {
+        return;
+    }
+    const PartEntry* part = ChosenPart();
+    const std::string question = EraseQuestion(job->part, part == nullptr || part->eepromSize > 0);
+    if (MessageBox(this, FromBytes(question), QStringLiteral("Erase Chip"),
+                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES) {
+        RunAvrdude(*job, "-e");
+    }
 }
 
 void CMainDlg::OnEepromProgram()
@@ -216,7 +242,9 @@ void CMainDlg::OnEepromVerify()
 
 void CMainDlg::OnLockProgram()
 {
-    RunImmediateWrite(kLockBitsPage, "lock", ItemText(PAGE_LOCKBITS, IDC_BITS_EDIT));
+    if (const auto job = TakeJob(PAGE_LOCKBITS, JobRecord::Operation::Write, "lock", {})) {
+        RunImmediateWrite(kLockBitsPage, *job, ItemText(PAGE_LOCKBITS, IDC_BITS_EDIT));
+    }
 }
 
 void CMainDlg::OnLockRead()
@@ -233,8 +261,10 @@ void CMainDlg::OnFuseProgram()
     // The text asked about is the text written, whatever a job's notice
     // does to the box while the question is open.
     const std::string bits = ItemText(PAGE_FUSEBITS, IDC_BITS_EDIT);
-    if (ConfirmFuseWrite(memory, bits)) {
-        RunImmediateWrite(kFuseBitsPage, memory, bits);
+    // So is the part: the question and the write concern the one taken here.
+    const auto job = TakeJob(PAGE_FUSEBITS, JobRecord::Operation::Write, memory, {});
+    if (job && ConfirmFuseWrite(memory, bits, job->part)) {
+        RunImmediateWrite(kFuseBitsPage, *job, bits);
     }
 }
 
@@ -247,7 +277,10 @@ void CMainDlg::OnFuseRead()
 
 void CMainDlg::OnCalibrationProgram()
 {
-    RunImmediateWrite(kCalibrationPage, "calibration", ItemText(PAGE_CALIBRATION, IDC_BITS_EDIT));
+    if (const auto job =
+            TakeJob(PAGE_CALIBRATION, JobRecord::Operation::Write, "calibration", {})) {
+        RunImmediateWrite(kCalibrationPage, *job, ItemText(PAGE_CALIBRATION, IDC_BITS_EDIT));
+    }
 }
 
 void CMainDlg::OnCalibrationRead()

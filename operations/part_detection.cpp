@@ -1,7 +1,6 @@
 #include "operations/part_detection.h"
 
 #include "operations/operation_arguments.h"
-#include "platform/delete_file.h"
 #include "platform/file.h"
 
 #include <algorithm>
@@ -44,9 +43,8 @@ int MatchingPart(const std::vector<std::string_view>& signatures, int chosen,
 
 PartDetection::PartDetection(std::string resultFile) : m_resultFile(std::move(resultFile)) {}
 
-std::string PartDetection::PrepareJob() const
+std::string PartDetection::JobArguments() const
 {
-    DeleteFile(m_resultFile);
     return "-F " + ResultReadArguments("signature", m_resultFile);
 }
 

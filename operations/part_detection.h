@@ -6,10 +6,9 @@
 #include <vector>
 
 // Finding the connected part by its signature: a job reads the chip's
-// signature into a result file, and when its notice arrives, the part list
-// entry that carries the same signature is the part at hand. The detection
-// waits here between the two; the notice names no job, so the next notice
-// ends it.
+// signature into a result file, and when that job's own notice arrives, the
+// part list entry that carries the same signature is the part at hand. The
+// detection waits here between the two.
 class PartDetection
 {
 public:
@@ -24,10 +23,12 @@ public:
     // `resultFile`: where avrdude is told to write the signature.
     explicit PartDetection(std::string resultFile);
 
-    // Removes an earlier result, so that it never passes for this job's, and
-    // returns the job's avrdude arguments: the chosen part is overridden
-    // (-F), so that a chip that differs from it does not stop avrdude.
-    std::string PrepareJob() const;
+    // The job's avrdude arguments: the chosen part is overridden (-F), so
+    // that a chip that differs from it does not stop avrdude. The job
+    // removes an earlier result file before it starts, so that it never
+    // passes for its own.
+    std::string JobArguments() const;
+    const std::string& ResultFile() const { return m_resultFile; }
     // The job has started: its notice ends the detection.
     void SetPending() { m_pending = true; }
     bool IsPending() const { return m_pending; }

@@ -49,13 +49,15 @@ void ChannelConnection::OnReadyRead()
         return;
     }
     m_received += m_socket->read(static_cast<qint64>(kLongestRequest) + 1 - m_received.size());
+    JobNotice notice;
     switch (ReadChannelRequest(
-        std::string_view(m_received.constData(), static_cast<std::size_t>(m_received.size())))) {
+        std::string_view(m_received.constData(), static_cast<std::size_t>(m_received.size())),
+        &notice)) {
     case ChannelRequest::Incomplete:
         return;
     case ChannelRequest::JobDone:
         m_answered = true;
-        emit jobDoneRequested();
+        emit jobDoneRequested(notice.job.value_or(0), notice.status.value_or(-1));
         Drop();
         return;
     case ChannelRequest::Restore:

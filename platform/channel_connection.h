@@ -25,7 +25,8 @@ public:
     void ReplyRestored();
 
 signals:
-    void jobDoneRequested();
+    // `job` is 0 and `status` -1 for a notice that names no job.
+    void jobDoneRequested(quint32 job, int status);
     void restoreRequested(ChannelConnection* connection);
 
 private:

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // What a second start has asked for, judged from the bytes it has sent so
 // far.
@@ -12,5 +16,22 @@ enum class ChannelRequest
     Unknown,    // anything else, or too long without a line end: drop the client
 };
 
-// Only the first line counts; whatever follows it is not looked at.
-ChannelRequest ReadChannelRequest(std::string_view received);
+// Which job a notice is about. A bare notice ("done", from a script that
+// names no job) has neither value.
+struct JobNotice
+{
+    std::optional<std::uint32_t> job; // the job's number, never 0
+    std::optional<int> status;        // avrdude's exit status, 0 to 255
+
+    bool operator==(const JobNotice&) const = default;
+};
+
+// Only the first line counts; whatever follows it is not looked at. A notice
+// is "done" alone or "done <job> <status>" (decimal, one blank between); for
+// JobDone, `notice` (when given) receives what the line names.
+ChannelRequest ReadChannelRequest(std::string_view received, JobNotice* notice = nullptr);
+
+// The request line a start with these arguments (program path left out)
+// sends: "-done <job> <status>" gives the numbered notice, a bare "-done" or
+// one whose values are no decimal numbers in range the bare one.
+std::string JobDoneRequestFor(const std::vector<std::string>& arguments);

@@ -35,7 +35,6 @@ CommandWindow::CommandWindow(const QString& title, QWidget* parent)
     move(kLeft, kTop);
 
     connect(m_terminal, &TerminalView::input, m_process, &PtyProcess::Write);
-    connect(m_terminal, &TerminalView::titleChanged, this, &QWidget::setWindowTitle);
     connect(m_process, &PtyProcess::output, m_terminal, &TerminalView::Feed);
     connect(m_process, &PtyProcess::finished, this, &CommandWindow::OnScriptFinished);
 }

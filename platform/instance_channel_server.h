@@ -21,7 +21,8 @@ public:
     bool Listen(const QString& socketPath);
 
 signals:
-    void jobDoneRequested();
+    // `job` is 0 and `status` -1 for a notice that names no job.
+    void jobDoneRequested(quint32 job, int status);
     void restoreRequested();
 
 private:

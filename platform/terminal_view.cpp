@@ -78,17 +78,15 @@ void TerminalView::Feed(const QByteArray& bytes)
             }
             break;
         case State::Osc:
+            // A title or any other system command ends here and is dropped:
+            // output never renames the window the next job looks for.
             if (c == kBell) {
-                EndTitleSequence();
                 m_state = State::Text;
             } else if (c == kEscape) {
                 m_state = State::OscEscape;
-            } else if (m_sequence.size() < 512) {
-                m_sequence += c;
             }
             break;
         case State::OscEscape:
-            EndTitleSequence();
             m_state = State::Text;
             break;
         }
@@ -179,18 +177,6 @@ void TerminalView::EndControlSequence(char final)
     // Erase in line: the part of the line from the cursor on.
     if (final == 'K' && (m_sequence.isEmpty() || m_sequence == "0")) {
         m_line.truncate(m_column);
-    }
-}
-
-void TerminalView::EndTitleSequence()
-{
-    const qsizetype separator = m_sequence.indexOf(';');
-    if (separator < 0) {
-        return;
-    }
-    const QByteArray kind = m_sequence.left(separator);
-    if (kind == "0" || kind == "2") {
-        emit titleChanged(QString::fromUtf8(m_sequence.mid(separator + 1)));
     }
 }
 

@@ -6,7 +6,8 @@
 // The screen of the command window: what a program writes to its terminal,
 // as a terminal shows it. A carriage return goes back to the start of the
 // line, so progress bars redraw in place; control sequences are taken out,
-// a window-title sequence is reported. The whole output stays scrollable and
+// and so are operating-system commands (window titles among them), which
+// change nothing. The whole output stays scrollable and
 // selectable; typed keys are handed out as the bytes a terminal sends.
 class TerminalView : public QPlainTextEdit
 {
@@ -24,7 +25,6 @@ public:
 
 signals:
     void input(const QByteArray& bytes);
-    void titleChanged(const QString& title);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,7 +45,6 @@ private:
     void LineFeed();
     void Backspace();
     void EndControlSequence(char final);
-    void EndTitleSequence();
     void FlushLine();
 
     State m_state = State::Text;

@@ -4,12 +4,13 @@
 #include <QString>
 
 // A small avrdude.conf: three programmers and four parts, one of them
-// defined through a parent, whose signature it shares.
+// defined through a parent, whose signature and programming modes it shares.
 inline const char* kFixtureCatalogue = R"(# avrdude.conf for tests
 programmer
   id    = "zeta";
   desc  = "Zeta programmer";
   type  = "serial";
+  prog_modes = PM_SPM;
 ;
 
 programmer
@@ -22,11 +23,13 @@ programmer
   id    = "beta";
   desc  = "Beta";
   type  = "usb";
+  prog_modes = PM_TPI | PM_ISP;
 ;
 
 part
   id    = "t85";
   desc  = "ATtiny85";
+  prog_modes = PM_ISP | PM_debugWIRE;
   signature = 0x1e 0x93 0x0b;
   memory "eeprom"
     size = 512;
@@ -48,6 +51,7 @@ part
 part
   id    = "m8";
   desc  = "ATmega8";
+  prog_modes = PM_SPM | PM_HVPP;
   signature = 0x1e 0x93 0x07;
   memory "eeprom"
     size = 512;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue_fixture.h"
+#include "modal_box_catcher.h"
 #include "platform/command_window.h"
 #include "platform/posted_message.h"
 #include "resources/resource_ids.h"
@@ -202,7 +203,10 @@ private:
     bool RunJob(int job, bool holds)
     {
         const int notices = m_running->Messages()->Count(WM_JOB_DONE);
-        m_running->Window()->RunAvrdude(holds ? "hold" : "-e");
+        // A job that holds is still running when the next one starts: that
+        // one asks to stop it, and is told Yes.
+        const ModalBoxCatcher stopIt(QMessageBox::Yes);
+        m_running->Window()->RunAvrdude(JobRecord{}, holds ? "hold" : "-e");
         if (holds) {
             return QTest::qWaitFor([&] { return static_cast<int>(JobPids().size()) == job + 1; },
                                    10000);

@@ -102,7 +102,11 @@ int main(int argc, char** argv)
         // shows avrdude's output alone, as with a board plugged in.
         list(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "usbasp");
         list(PAGE_SETUP, IDC_SECOND_LIST)->setEditText("usb");
-        window.RunAvrdude("-U lock:r:'lock_bits.raw':r");
+        JobRecord job;
+        job.part = list(PAGE_PROGRAMMING, IDC_MAIN_LIST)->currentText().toStdString();
+        job.programmer = "usbasp";
+        job.port = "usb";
+        window.RunAvrdude(job, "-U lock:r:'lock_bits.raw':r");
     });
     steps.push_back([] {});
     steps.push_back([] {});

@@ -75,41 +75,34 @@ void CommandWindowTest::terminalShowsWhatATerminalShows_data()
 {
     QTest::addColumn<QList<QByteArray>>("feeds");
     QTest::addColumn<QString>("screen");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("carriage return overwrites") << QList<QByteArray>{"abcdef\rXY"} << "XYcdef"
-                                                << "";
+    QTest::newRow("carriage return overwrites") << QList<QByteArray>{"abcdef\rXY"} << "XYcdef";
     QTest::newRow("progress bar redrawn in place")
         << QList<QByteArray>{"Writing | #   | 25%\r", "Writing | ##  | 50%\r",
                              "Writing | ####| 100%\r\n", "done\r\n"}
-        << "Writing | ####| 100%\ndone\n"
-        << "";
-    QTest::newRow("colours taken out") << QList<QByteArray>{"\x1b[31mred\x1b[0m ok"} << "red ok"
-                                       << "";
+        << "Writing | ####| 100%\ndone\n";
+    QTest::newRow("colours taken out") << QList<QByteArray>{"\x1b[31mred\x1b[0m ok"} << "red ok";
+    // Titles, wherever they come from (a file name that avrdude prints),
+    // are taken out and rename nothing.
     QTest::newRow("title sequence split across reads")
-        << QList<QByteArray>{"a\x1b]0;Korvel Com", "mand Window\x07", "b"} << "ab"
-        << "Korvel Command Window";
+        << QList<QByteArray>{"a\x1b]0;Korvel Com", "mand Window\x07", "b"} << "ab";
+    QTest::newRow("titles ended by BEL and by ST")
+        << QList<QByteArray>{"x\x1b]2;evil\x07y\x1b]1;icon\x1b\\z\x1b]0;\x07!"} << "xyz!";
     QTest::newRow("backspace and erase to end of line")
-        << QList<QByteArray>{"abc\b\bX", "\r12345\r1\x1b[K"} << "1"
-        << "";
-    QTest::newRow("tab stops") << QList<QByteArray>{"a\tb"} << "a       b"
-                               << "";
+        << QList<QByteArray>{"abc\b\bX", "\r12345\r1\x1b[K"} << "1";
+    QTest::newRow("tab stops") << QList<QByteArray>{"a\tb"} << "a       b";
     QTest::newRow("character split across reads")
-        << QList<QByteArray>{"caf\xc3", "\xa9"} << QString::fromUtf8("caf\xc3\xa9") << "";
+        << QList<QByteArray>{"caf\xc3", "\xa9"} << QString::fromUtf8("caf\xc3\xa9");
 }
 
 void CommandWindowTest::terminalShowsWhatATerminalShows()
 {
     QFETCH(QList<QByteArray>, feeds);
     QFETCH(QString, screen);
-    QFETCH(QString, title);
     TerminalView view;
-    QString seenTitle;
-    connect(&view, &TerminalView::titleChanged, this, [&](const QString& t) { seenTitle = t; });
     for (const QByteArray& feed : feeds) {
         view.Feed(feed);
     }
     QCOMPARE(view.ScreenText(), screen);
-    QCOMPARE(seenTitle, title);
 }
 
 void CommandWindowTest::init()
@@ -168,12 +161,12 @@ void CommandWindowTest::jobRunsAndTheNoticeArrives()
 {
     WriteStub("printf '%s|' \"$@\" > \"$0.args\"\n"
               "printf 'Reading | ##   |\\rReading | #####| 100%%\\n'\n");
-    m_window->RunAvrdude("-e");
+    m_window->RunAvrdude(JobRecord{}, "-e");
     CommandWindow* window = WaitForWindow();
     QVERIFY(window);
     QCOMPARE(window->pos(), QPoint(10, 10));
     QTRY_COMPARE_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE), 1, 10000);
-    QCOMPARE(Args(), QString("-p||-c||-P||-e|")); // nothing selected; verify on
+    QCOMPARE(Args(), QString("-p||-c||-e|")); // nothing selected, no port; verify on
     QTRY_VERIFY(window->Terminal()->ScreenText().contains("Press any key to continue . . ."));
     const QString screen = window->Terminal()->ScreenText();
     QVERIFY2(screen.contains("\n trying to connect to device...\n"), qPrintable(screen));
@@ -202,7 +195,7 @@ void CommandWindowTest::jobRunsAndTheNoticeArrives()
 void CommandWindowTest::secondJobEndsTheFirstWindowAndItsProcesses()
 {
     WriteStub("echo $$ > \"$0.pid\"\nexec sleep 60\n");
-    m_window->RunAvrdude("-e");
+    m_window->RunAvrdude(JobRecord{}, "-e");
     CommandWindow* first = WaitForWindow();
     QVERIFY(first);
     qint64 avrdude = 0;
@@ -210,7 +203,13 @@ void CommandWindowTest::secondJobEndsTheFirstWindowAndItsProcesses()
     QVERIFY(!IsGone(avrdude));
 
     QFile::remove(m_bin->filePath("avrdude.pid"));
-    m_window->RunAvrdude("-e");
+    {
+        // Asked first, as the first job still runs; Yes stops it.
+        ModalBoxCatcher boxes(QMessageBox::Yes);
+        m_window->RunAvrdude(JobRecord{}, "-e");
+        QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+        QCOMPARE(boxes.Boxes()[0].caption, QString("Job Running"));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(IsGone(avrdude), 5000);
     CommandWindow* second = WaitForWindow();
     QVERIFY(second);
@@ -221,11 +220,24 @@ void CommandWindowTest::secondJobEndsTheFirstWindowAndItsProcesses()
 void CommandWindowTest::teardownClosesAnOpenWindow()
 {
     WriteStub("echo $$ > \"$0.pid\"\nexec sleep 60\n");
-    m_window->RunAvrdude("-e");
+    m_window->RunAvrdude(JobRecord{}, "-e");
     QVERIFY(WaitForWindow());
     qint64 avrdude = 0;
     QTRY_VERIFY((avrdude = StubPid()) > 0);
+    {
+        // The job still runs: the close asks first, and No keeps both.
+        ModalBoxCatcher boxes(QMessageBox::No);
+        QVERIFY(!m_window->close());
+        QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+        QCOMPARE(boxes.Boxes()[0].caption, QString("Job Running"));
+        QCOMPARE(boxes.Boxes()[0].defaultButton, QMessageBox::No);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(CommandWindow::Find(kTitle) != nullptr);
+        QVERIFY(!IsGone(avrdude));
+    }
+    ModalBoxCatcher boxes(QMessageBox::Yes);
     m_window->close();
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
     QVERIFY(CommandWindow::Find(kTitle) == nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(IsGone(avrdude), 5000);
     // The settings file was written before the command window was closed.
@@ -235,17 +247,20 @@ void CommandWindowTest::teardownClosesAnOpenWindow()
 void CommandWindowTest::unwritableScriptLeavesTheEarlierWindowOpen()
 {
     WriteStub("echo $$ > \"$0.pid\"\nexec sleep 60\n");
-    m_window->RunAvrdude("-e");
+    m_window->RunAvrdude(JobRecord{}, "-e");
     CommandWindow* earlier = WaitForWindow();
     QVERIFY(earlier);
     QTRY_VERIFY(StubPid() > 0); // the script is running, its file no longer needed
     QVERIFY(QFile::remove(m_programDir->filePath("tmp.sh")));
     QVERIFY(QDir(m_programDir->path()).mkdir("tmp.sh"));
-    ModalBoxCatcher boxes;
-    m_window->RunAvrdude("-e");
-    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
-    QCOMPARE(boxes.Boxes()[0].text, QString("Error creating tmp file"));
-    QCOMPARE(boxes.Boxes()[0].caption, QString("Error"));
+    // Told to stop the earlier job, which then goes on all the same: the
+    // new one never starts.
+    ModalBoxCatcher boxes(QMessageBox::Yes);
+    QVERIFY(!m_window->RunAvrdude(JobRecord{}, "-e"));
+    QCOMPARE(boxes.Boxes().size(), std::size_t(2));
+    QCOMPARE(boxes.Boxes()[0].caption, QString("Job Running"));
+    QCOMPARE(boxes.Boxes()[1].text, QString("Error creating tmp file"));
+    QCOMPARE(boxes.Boxes()[1].caption, QString("Error"));
     QCOMPARE(CommandWindow::Find(kTitle), earlier);
     QVERIFY(earlier->isVisible());
 }
@@ -257,7 +272,7 @@ void CommandWindowTest::missingAvrdudeStillSendsTheNotice()
         QVERIFY(QFile::link(QStandardPaths::findExecutable(tool), m_bin->filePath(tool)));
     }
     qputenv("PATH", m_bin->path().toLocal8Bit());
-    m_window->RunAvrdude("-e");
+    m_window->RunAvrdude(JobRecord{}, "-e");
     QPointer<CommandWindow> window = WaitForWindow();
     QVERIFY(window);
     QTRY_COMPARE_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE), 1, 10000);
@@ -288,7 +303,7 @@ void CommandWindowTest::portLineAboveAvrdudesOutput()
     WriteStub("printf '%s|' \"$@\" > \"$0.args\"\necho 'avrdude: ser_open(): cannot open port'\n");
     qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_SECOND_LIST))
         ->setEditText(port);
-    m_window->RunAvrdude("-e");
+    m_window->RunAvrdude(JobRecord{}, "-e");
     CommandWindow* window = WaitForWindow();
     QVERIFY(window);
     QTRY_COMPARE_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE), 1, 10000);

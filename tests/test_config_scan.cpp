@@ -241,6 +241,28 @@ TEST(ScanParts, SignatureIsTheBlocksOwnEntryOrInherited)
     }
 }
 
+TEST(ScanInheritance, ProgrammingModesAreTheBlocksOwnOrInherited)
+{
+    const std::string text =
+        "\nprogrammer\n  id = \"isp\";\n  prog_modes  = PM_TPI | PM_ISP ;\n;\n"
+        "\nprogrammer parent \"isp\"\n  id = \"child\";\n;\n"
+        "\nprogrammer parent \"isp\"\n  id = \"boot\";\n  prog_modes = PM_SPM;\n;\n"
+        "\nprogrammer\n  id = \"none\";\n  # prog_modes = PM_ISP;\n;\n"
+        "\npart\n  id = \"m8\";\n  prog_modes = PM_SPM | PM_ISP;\n"
+        "  memory \"flash\"\n    size = 8192;\n  ;\n"
+        "\npart parent \"m8\"\n  id = \"m8a\";\n;\n";
+    const auto programmers = ScanProgrammers(text);
+    ASSERT_EQ(programmers.size(), 4u);
+    EXPECT_EQ(programmers[0].progModes, "PM_TPI | PM_ISP");
+    EXPECT_EQ(programmers[1].progModes, "PM_TPI | PM_ISP");
+    EXPECT_EQ(programmers[2].progModes, "PM_SPM");
+    EXPECT_EQ(programmers[3].progModes, ""); // a comment is no value
+    const auto parts = ScanParts(text);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].progModes, "PM_SPM | PM_ISP");
+    EXPECT_EQ(parts[1].progModes, "PM_SPM | PM_ISP");
+}
+
 // Spot checks on the avrdude.conf that Debian installs with avrdude.
 class RealConfiguration : public testing::Test
 {
@@ -278,6 +300,7 @@ TEST_F(RealConfiguration, ArduinoProgrammer)
     ASSERT_NE(arduino, programmers.end());
     EXPECT_EQ(arduino->desc, "Arduino for bootloader using STK500 v1 protocol");
     EXPECT_EQ(arduino->type, "\"arduino\"");
+    EXPECT_EQ(arduino->progModes, "PM_SPM");
     for (const ProgrammerEntry& programmer : programmers) {
         EXPECT_FALSE(programmer.type.empty()) << programmer.id;
         EXPECT_FALSE(programmer.desc.empty()) << programmer.id;

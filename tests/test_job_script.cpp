@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ComposeCommandLine, JoinsTheTenPieces)
+TEST(ComposeCommandLine, JoinsThePiecesAndLeavesAnEmptyPortOut)
 {
     struct Case
     {
@@ -33,7 +33,10 @@ TEST(ComposeCommandLine, JoinsTheTenPieces)
          "avrdude -p ATmega328P -c arduino -P /dev/ttyUSB0  -e"},
         {"ATmega328P", "arduino", "/dev/ttyUSB0", false, "-e",
          "avrdude -p ATmega328P -c arduino -P /dev/ttyUSB0 -V -e"},
-        {"", "", "", true, "", "avrdude -p '' -c '' -P ''  "},
+        {"", "", "", true, "", "avrdude -p '' -c ''  "},
+        // avrdude refuses "-P ''": without -P its own default port applies.
+        {"ATmega328P", "usbasp", "", false, "-e", "avrdude -p ATmega328P -c usbasp -V -e"},
+        {"ATmega328P", "usbasp", " ", true, "-e", "avrdude -p ATmega328P -c usbasp -P ' '  -e"},
         {"ATtiny85", "usbasp", "usb", false, "-U flash:w:'a b.hex':i",
          "avrdude -p ATtiny85 -c usbasp -P usb -V -U flash:w:'a b.hex':i"},
         {"AT90S8515 (old)", "stk500v2", "/dev/tty S0", true, "-e",
@@ -68,7 +71,8 @@ TEST(QuoteArgument, QuotesAllButPlainValues)
 
 TEST(ComposeBatchScript, WritesEightLinesEndingInThePause)
 {
-    const std::string script = ComposeBatchScript("avrdude -p X -c Y -P Z  -e", "/opt/k v/korvel");
+    const std::string script =
+        ComposeBatchScript("avrdude -p X -c Y -P Z  -e", "/opt/k v/korvel", 4294967295u);
     EXPECT_EQ(script,
               "#!/bin/sh\n"
               "trap echo INT # colours: black text on white, the window's own\n"
@@ -76,7 +80,7 @@ TEST(ComposeBatchScript, WritesEightLinesEndingInThePause)
               "echo\n"
               "echo ' trying to connect to device...'\n"
               "avrdude -p X -c Y -P Z  -e\n"
-              "'/opt/k v/korvel' -done\n"
+              "'/opt/k v/korvel' -done 4294967295 $?\n"
               "printf 'Press any key to continue . . . '; stty -icanon -echo min 1 time 0 "
               "2>/dev/null; dd bs=1 count=1 >/dev/null 2>&1; stty icanon echo 2>/dev/null; echo");
     EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 7);
@@ -124,7 +128,7 @@ TEST_F(ScriptRun, HostileValuesReachAvrdudeAsSingleInertArguments)
     const std::string line =
         ComposeCommandLine("$(touch dollar)", "`touch backquote`", "x; touch semicolon", false,
                            "-U flash:w:" + QuoteAlways(file) + ":i");
-    const auto received = Run(ComposeBatchScript(line, "/bin/true"));
+    const auto received = Run(ComposeBatchScript(line, "/bin/true", 1));
     const std::vector<std::string> expected{
         "-p", "$(touch dollar)",       "-c", "`touch backquote`", "-P", "x; touch semicolon", "-V",
         "-U", "flash:w:" + file + ":i"};
@@ -134,11 +138,28 @@ TEST_F(ScriptRun, HostileValuesReachAvrdudeAsSingleInertArguments)
     }
 }
 
-TEST_F(ScriptRun, EmptyValuesStayInTheirPlaces)
+TEST_F(ScriptRun, EmptyValuesStayInTheirPlacesAndAnEmptyPortIsLeftOut)
 {
     const auto received =
-        Run(ComposeBatchScript(ComposeCommandLine("", "", "", true, "-e"), "/bin/true"));
-    EXPECT_EQ(received, (std::vector<std::string>{"-p", "", "-c", "", "-P", "", "-e"}));
+        Run(ComposeBatchScript(ComposeCommandLine("", "", "", true, "-e"), "/bin/true", 1));
+    EXPECT_EQ(received, (std::vector<std::string>{"-p", "", "-c", "", "-e"}));
+}
+
+// The notice names the job and how avrdude ended, whatever that was.
+TEST_F(ScriptRun, TheNoticeCarriesTheJobAndAvrdudesExitStatus)
+{
+    std::ofstream(m_dir / "bin" / "relaunch") << "#!/bin/sh\necho \"$@\" > \"$0.args\"\n";
+    fs::permissions(m_dir / "bin" / "relaunch", fs::perms::owner_all);
+    for (const auto& [exit, job, expected] :
+         {std::tuple{"exit 0", 1u, "-done 1 0"}, std::tuple{"exit 1", 12u, "-done 12 1"},
+          std::tuple{"kill -TERM $$", 3u, "-done 3 143"}}) {
+        std::ofstream(m_dir / "bin" / "avrdude") << "#!/bin/sh\n" << exit << "\n";
+        Run(ComposeBatchScript("avrdude -e", (m_dir / "bin" / "relaunch").string(), job));
+        std::ifstream args(m_dir / "bin" / "relaunch.args");
+        std::string line;
+        std::getline(args, line);
+        EXPECT_EQ(line, expected) << exit;
+    }
 }
 
 // Ctrl+C in the command window sends SIGINT to the script's whole process
@@ -147,11 +168,11 @@ TEST_F(ScriptRun, InterruptEndsAvrdudeButNotTheScript)
 {
     std::ofstream(m_dir / "bin" / "avrdude") << "#!/bin/sh\ntouch \"$0.started\"\nsleep 30\n"
                                                 "touch \"$0.survived\"\n";
-    std::ofstream(m_dir / "bin" / "relaunch") << "#!/bin/sh\ntouch \"$0.$1\"\n";
+    std::ofstream(m_dir / "bin" / "relaunch") << "#!/bin/sh\ntouch \"$0.$1.$2.$3\"\n";
     fs::permissions(m_dir / "bin" / "relaunch", fs::perms::owner_all);
     std::ofstream(m_dir / "tmp.sh")
         << ComposeBatchScript(ComposeCommandLine("m328p", "arduino", "usb", true, "-e"),
-                              (m_dir / "bin" / "relaunch").string());
+                              (m_dir / "bin" / "relaunch").string(), 9);
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -177,7 +198,8 @@ TEST_F(ScriptRun, InterruptEndsAvrdudeButNotTheScript)
 
     EXPECT_TRUE(WIFEXITED(status)) << "the script died with avrdude";
     EXPECT_FALSE(fs::exists(m_dir / "bin" / "avrdude.survived"));
-    EXPECT_TRUE(fs::exists(m_dir / "bin" / "relaunch.-done")) << "no notice after Ctrl+C";
+    // avrdude's end by SIGINT: status 128 + 2.
+    EXPECT_TRUE(fs::exists(m_dir / "bin" / "relaunch.-done.9.130")) << "no notice after Ctrl+C";
 }
 
 TEST(AvrdudeVersion, ReadFromItsOwnOutput)

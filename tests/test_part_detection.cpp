@@ -35,7 +35,7 @@ private slots:
     void cleanup();
     void finishSelectsOrSays_data();
     void finishSelectsOrSays();
-    void jobRemovesAnEarlierResultFileOnly();
+    void jobArgumentsReadIntoTheResultFile();
     void onlyAPendingDetectionFinishesAndOnlyOnce();
 
 private:
@@ -86,7 +86,6 @@ void PartDetectionTest::finishSelectsOrSays()
     QFETCH(int, selected);
     QFETCH(QString, message);
     PartDetection detection(ResultPath());
-    detection.PrepareJob();
     detection.SetPending();
     if (!file.isNull()) {
         QVERIFY(WriteBytes(QString::fromStdString(ResultPath()), file));
@@ -97,25 +96,23 @@ void PartDetectionTest::finishSelectsOrSays()
     QCOMPARE(QString::fromStdString(outcome->message), message);
 }
 
-void PartDetectionTest::jobRemovesAnEarlierResultFileOnly()
+void PartDetectionTest::jobArgumentsReadIntoTheResultFile()
 {
     const QString path = QString::fromStdString(ResultPath());
     PartDetection detection(ResultPath());
-    QVERIFY(WriteBytes(path, "\x1E\x93\x07"));
-    QCOMPARE(QString::fromStdString(detection.PrepareJob()), "-F -U signature:r:'" + path + "':r");
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QString::fromStdString(detection.JobArguments()),
+             "-F -U signature:r:'" + path + "':r");
+    QCOMPARE(QString::fromStdString(detection.ResultFile()), path);
 
-    // A folder in the way is left alone; the job then finds no signature.
+    // A folder in the way: the job finds no signature.
     QVERIFY(QDir(m_dir->path()).mkdir("signature.raw"));
-    detection.PrepareJob();
-    QVERIFY(QFileInfo(path).isDir());
     detection.SetPending();
     QCOMPARE(detection.Finish(kParts, 0)->message,
              std::string("No signature was read: see the command window"));
 
     // A name that needs quoting stays one argument.
     PartDetection quoted(m_dir->filePath("it's.raw").toStdString());
-    QCOMPARE(QString::fromStdString(quoted.PrepareJob()),
+    QCOMPARE(QString::fromStdString(quoted.JobArguments()),
              "-F -U signature:r:'" + m_dir->path() + "/it'\\''s.raw':r");
 }
 
