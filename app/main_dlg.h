@@ -5,6 +5,7 @@
 #include "catalogue/fuse_names.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
+#include "operations/data_file_guard.h"
 #include "operations/part_detection.h"
 #include "platform/port_list_refresher.h"
 #include "platform/program_path.h"
@@ -127,6 +128,13 @@ private:
     void SetItemText(int page, int id, std::string_view text);
     void ChooseFile(const char* title, const char* filter, int box);
     void RunDataFileJob(const char* memory, char operation, int box, const char* defaultName);
+    // Before a flash or EEPROM job on `file`: the checks and questions of
+    // DataFileGuard. True when the job may run; the format list then shows
+    // the format to run with.
+    bool AdmitDataFile(const char* memory, char operation, const std::string& file);
+    // The chosen part's memory `memory` ("flash", "eeprom") as the checks
+    // name it.
+    TargetMemory ChosenTargetMemory(const char* memory) const;
     void RunImmediateWrite(const PageOperations& page, const char* memory, std::string_view bits);
     void RunResultRead(const PageOperations& page, const char* memory);
     // The memory of the first checked fuse radio; none checked: a warning,
@@ -188,6 +196,7 @@ private:
     AvrdudeProbe m_avrdudeProbe;
     PortListRefresher m_portRefresher;
     FileDropRouter m_fileDrops;
+    DataFileGuard m_dataFileGuard{this};
     FuseNames m_fuseNames;
     // The bit-text box's accessible description before any bit names.
     std::optional<QString> m_fuseBitsOwnDescription;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ std::string ExtractBetween(std::string_view text, std::string_view key, std::str
 std::string_view ExtractBetweenView(std::string_view text, std::string_view key,
                                     std::string_view terminator,
                                     std::int32_t* valueStart = nullptr);
+
+// The pieces joined, in one allocation. (GCC 12 warns falsely of overlapping
+// copies in chains of `"..." + std::string`.)
+std::string Concat(std::initializer_list<std::string_view> pieces);
 
 // `text` without blanks (the space character only) at its end and start.
 std::string_view TrimBlanks(std::string_view text);

@@ -99,8 +99,15 @@ void CMainDlg::ChooseFile(const char* title, const char* filter, int box)
 void CMainDlg::RunDataFileJob(const char* memory, char operation, int box, const char* defaultName)
 {
     std::string file = ItemText(PAGE_PROGRAMMING, box);
-    if (file.empty() && defaultName != nullptr) {
+    const bool takeDefault = file.empty() && defaultName != nullptr;
+    if (takeDefault) {
         file = defaultName;
+    }
+    // A "No" leaves the box as the user left it.
+    if (!AdmitDataFile(memory, operation, file)) {
+        return;
+    }
+    if (takeDefault) {
         SetItemText(PAGE_PROGRAMMING, box, file);
     }
     RunAvrdude(DataFileArguments(memory, operation, file, GetFormatLetter()));
