@@ -64,6 +64,8 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
                                      : (style & MB_DEFBUTTON2) != 0 ? 1
                                                                     : 0;
     box.setDefaultButton(buttons[std::min(defaultIndex, buttons.size() - 1)]);
+    // Escape and the close box take the last button: "Cancel", else "No".
+    box.setEscapeButton(buttons.back());
     if ((style & MB_TOPMOST) != 0) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
