@@ -6,6 +6,7 @@
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
 #include "jobs/job_ledger.h"
+#include "operations/data_file_guard.h"
 #include "operations/part_detection.h"
 #include "platform/port_list_refresher.h"
 #include "platform/program_path.h"
@@ -148,6 +149,13 @@ private:
     void ChooseFile(const char* title, const char* filter, int box);
     void RunDataFileJob(const char* memory, char operation, int box, const char* defaultName);
     void RunImmediateWrite(const PageOperations& page, const JobRecord& job, std::string_view bits);
+    // Before a flash or EEPROM job on `file`: the checks and questions of
+    // DataFileGuard. True when the job may run; the format list then shows
+    // the format to run with.
+    bool AdmitDataFile(const char* memory, char operation, const std::string& file);
+    // The chosen part's memory `memory` ("flash", "eeprom") as the checks
+    // name it.
+    TargetMemory ChosenTargetMemory(const char* memory) const;
     void RunResultRead(const PageOperations& page, const char* memory);
     // The memory of the first checked fuse radio; none checked: a warning,
     // and nullptr.
@@ -212,6 +220,7 @@ private:
     AvrdudeProbe m_avrdudeProbe;
     PortListRefresher m_portRefresher;
     FileDropRouter m_fileDrops;
+    DataFileGuard m_dataFileGuard{this};
     FuseNames m_fuseNames;
     // The bit-text box's accessible description before any bit names.
     std::optional<QString> m_fuseBitsOwnDescription;

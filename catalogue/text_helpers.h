@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ template <typename Visit> void ForEachLine(std::string_view text, Visit&& visit)
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
 }
+
+// The pieces joined, in one allocation. (GCC 12 warns falsely of overlapping
+// copies in chains of `"..." + std::string`.)
+std::string Concat(std::initializer_list<std::string_view> pieces);
 
 // Whether `a` and `b` are the same text but for the letter case of ASCII
 // letters.

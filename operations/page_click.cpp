@@ -106,14 +106,20 @@ void CMainDlg::ChooseFile(const char* title, const char* filter, int box)
 void CMainDlg::RunDataFileJob(const char* memory, char operation, int box, const char* defaultName)
 {
     std::string file = ItemText(PAGE_PROGRAMMING, box);
-    if (file.empty() && defaultName != nullptr) {
+    const bool takeDefault = file.empty() && defaultName != nullptr;
+    if (takeDefault) {
         file = defaultName;
+    }
+    // What is missing is said before any question about the file.
+    const auto job = TakeJob(PAGE_PROGRAMMING, OperationOf(operation), memory, file);
+    // A "No" leaves the box as the user left it.
+    if (!job || !AdmitDataFile(memory, operation, file)) {
+        return;
+    }
+    if (takeDefault) {
         SetItemText(PAGE_PROGRAMMING, box, file);
     }
-    const auto job = TakeJob(PAGE_PROGRAMMING, OperationOf(operation), memory, file);
-    if (job) {
-        RunAvrdude(*job, DataFileArguments(memory, operation, file, GetFormatLetter()));
-    }
+    RunAvrdude(*job, DataFileArguments(memory, operation, file, GetFormatLetter()));
 }
 
 void CMainDlg::RunImmediateWrite(const PageOperations& page, const JobRecord& job,

@@ -4,6 +4,9 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QMessageBox::Icon IconFor(unsigned style)
@@ -18,25 +21,56 @@ QMessageBox::Icon IconFor(unsigned style)
     }
 }
 
+// The buttons of `style`, in their order.
+std::vector<QMessageBox::StandardButton> ButtonsFor(unsigned style)
+{
+    switch (style & 0xF) {
+    case MB_YESNO:
+        return {QMessageBox::Yes, QMessageBox::No};
+    case MB_YESNOCANCEL:
+        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case MB_NOCANCEL:
+        return {QMessageBox::No, QMessageBox::Cancel};
+    default:
+        return {QMessageBox::Ok};
+    }
+}
+
+int AnswerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
+}
+
 } // namespace
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style)
 {
-    const bool yesNo = (style & 0xF) == MB_YESNO;
-    QMessageBox box(IconFor(style), caption, text,
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
-    if (yesNo) {
-        box.setDefaultButton((style & MB_DEFBUTTON2) != 0 ? QMessageBox::No : QMessageBox::Yes);
+    const std::vector<QMessageBox::StandardButton> buttons = ButtonsFor(style);
+    QMessageBox::StandardButtons all;
+    for (QMessageBox::StandardButton button : buttons) {
+        all |= button;
     }
+    QMessageBox box(IconFor(style), caption, text, all, owner);
+    const std::size_t defaultIndex = (style & MB_DEFBUTTON3) != 0   ? 2
+                                     : (style & MB_DEFBUTTON2) != 0 ? 1
+                                                                    : 0;
+    box.setDefaultButton(buttons[std::min(defaultIndex, buttons.size() - 1)]);
+    // Escape and the close box take the last button: "Cancel", else "No".
+    box.setEscapeButton(buttons.back());
     if ((style & MB_TOPMOST) != 0) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
     // Blocks its owner only: the command window, a window of its own, keeps
     // taking keys while the box is open.
     box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    const int answer = box.exec();
-    if (!yesNo) {
-        return IDOK;
-    }
-    return answer == QMessageBox::Yes ? IDYES : IDNO;
+    return AnswerOf(box.exec());
 }

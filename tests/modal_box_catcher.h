@@ -23,6 +23,7 @@ public:
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton escapeButton;
         Qt::WindowModality modality;
         QWidget* owner;
     };
@@ -44,7 +45,8 @@ private:
             return;
         }
         m_boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                           box->standardButton(box->defaultButton()), box->windowModality(),
+                           box->standardButton(box->defaultButton()),
+                           box->standardButton(box->escapeButton()), box->windowModality(),
                            box->parentWidget()});
         if (QAbstractButton* button = box->button(m_answer)) {
             button->click();

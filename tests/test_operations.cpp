@@ -37,6 +37,17 @@ QString CommandLineOf(const QString& script)
     return lines.size() > 5 ? QString::fromUtf8(lines[5]) : QString();
 }
 
+constexpr char kGoodHex[] = ":04001000AABBCCDDDE\n:00000001FF\n";
+constexpr char kGoodSrec[] = "S1050010AABB85\nS9030000FC\n";
+const QByteArray kBinary("\x0C\x94\x34\x00\x0C\x94\x3E\x00", 8);
+
+// A file that the checks before a write take in the format-list entry
+// `format` (no selection reads as Intel Hex).
+QByteArray GoodFile(int format)
+{
+    return format == 1 ? kBinary : format == 2 ? QByteArray(kGoodSrec) : QByteArray(kGoodHex);
+}
+
 } // namespace
 
 class OperationsTest : public QObject
@@ -61,6 +72,12 @@ private slots:
     void aFolderInPlaceOfTheResultIsLeftAlone();
     void detectPart_data();
     void detectPart();
+    void readOverAFileAsksFirst_data();
+    void readOverAFileAsksFirst();
+    void unusableFileStartsNothing_data();
+    void unusableFileStartsNothing();
+    void formatQuestion_data();
+    void formatQuestion();
 
 private:
     void Click(int page, int id);
@@ -68,12 +85,14 @@ private:
     QString Text(int page, int id) const;
     QString ScriptPath() const { return m_dir->filePath("tmp.sh"); }
     QString Prefix() const;
+    ComboList* Formats() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_bin;
     std::unique_ptr<RunningWindow> m_running;
     CMainDlg* m_window = nullptr;
     QByteArray m_savedPath;
+    QString m_savedFolder;
 };
 
 void OperationsTest::init()
@@ -89,6 +108,10 @@ void OperationsTest::init()
                       " [ -n \"$STUB_BYTES\" ] && printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"));
     QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
     m_savedPath = qgetenv("PATH");
+    // File names without a folder are the current folder's, for the checks
+    // before a job as for avrdude in the command window.
+    m_savedFolder = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
     qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
 
     m_running = std::make_unique<RunningWindow>(m_dir->path(), std::vector<std::string>{});
@@ -107,6 +130,7 @@ void OperationsTest::cleanup()
     m_window = nullptr;
     m_running.reset();
     qputenv("PATH", m_savedPath);
+    QDir::setCurrent(m_savedFolder);
     m_bin.reset();
     m_dir.reset();
 }
@@ -114,6 +138,12 @@ void OperationsTest::cleanup()
 QString OperationsTest::Prefix() const
 {
     return QStringLiteral("avrdude -p ATtiny85 -c beta -P usb  ");
+}
+
+ComboList* OperationsTest::Formats() const
+{
+    return qobject_cast<ComboList*>(
+        m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST));
 }
 
 void OperationsTest::Click(int page, int id)
@@ -231,8 +261,15 @@ void OperationsTest::everyRowComposesItsJob()
     for (const char* result : {"lock_bits.raw", "fuse_bits.raw", "cal_bits.raw"}) {
         QVERIFY(WriteFile(m_dir->filePath(result), "old"));
     }
+    const bool writesOrVerifies = page == PAGE_PROGRAMMING && button != IDC_ERASE &&
+                                  button != IDC_FLASH_READ && button != IDC_EEPROM_READ;
+    if (writesOrVerifies) {
+        QVERIFY(WriteFile(m_dir->filePath(box), GoodFile(format)));
+    }
 
+    ModalBoxCatcher boxes;
     Click(page, button);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(0));
 
     if (arguments.contains("%1")) {
         arguments = arguments.arg(m_dir->path() + "/");
@@ -540,6 +577,245 @@ void OperationsTest::detectPart()
     PostMessage(m_window, WM_JOB_DONE, 0, 0);
     QCoreApplication::processEvents();
     QCOMPARE(boxes.Boxes().size(), std::size_t(box.isEmpty() ? 0 : 1));
+}
+
+void OperationsTest::readOverAFileAsksFirst_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("file");        // the file read into
+    QTest::addColumn<QByteArray>("existing"); // null: no such file
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("runs");
+    const QByteArray none;
+    QTest::newRow("flash, file with data, No")
+        << IDC_FLASH_READ << "blink.hex"
+        << "blink.hex" << QByteArray(kGoodHex) << int(QMessageBox::No) << false;
+    QTest::newRow("flash, file with data, Yes")
+        << IDC_FLASH_READ << "blink.hex"
+        << "blink.hex" << QByteArray(kGoodHex) << int(QMessageBox::Yes) << true;
+    QTest::newRow("eeprom, default name with data, No")
+        << IDC_EEPROM_READ << ""
+        << "EEPROM_Read.hex" << QByteArray("x") << int(QMessageBox::No) << false;
+    QTest::newRow("flash, default name with data, Yes")
+        << IDC_FLASH_READ << ""
+        << "Flash_Read.hex" << QByteArray("x") << int(QMessageBox::Yes) << true;
+    QTest::newRow("eeprom, empty file: nothing asked")
+        << IDC_EEPROM_READ << "e.eep"
+        << "e.eep" << QByteArray("") << int(QMessageBox::NoButton) << true;
+    QTest::newRow("flash, no file: nothing asked")
+        << IDC_FLASH_READ << ""
+        << "Flash_Read.hex" << none << int(QMessageBox::NoButton) << true;
+}
+
+void OperationsTest::readOverAFileAsksFirst()
+{
+    QFETCH(int, button);
+    QFETCH(QString, box);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, existing);
+    QFETCH(int, answer);
+    QFETCH(bool, runs);
+    const int boxId = button == IDC_FLASH_READ ? IDC_BITS_EDIT : IDC_EEPROM_FILE;
+    if (!existing.isNull()) {
+        QVERIFY(WriteFile(m_dir->filePath(file), existing));
+    }
+    SetText(PAGE_PROGRAMMING, boxId, box);
+
+    ModalBoxCatcher boxes(static_cast<QMessageBox::StandardButton>(answer));
+    Click(PAGE_PROGRAMMING, button);
+
+    const bool asked = !existing.isEmpty();
+    QCOMPARE(boxes.Boxes().size(), std::size_t(asked ? 1 : 0));
+    if (asked) {
+        const ModalBoxCatcher::Box& question = boxes.Boxes()[0];
+        QCOMPARE(question.caption, QString("Replace File"));
+        QCOMPARE(question.text, "\"" + file +
+                                    "\" already exists. Replace it with what is read from the "
+                                    "chip?");
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QCOMPARE(question.escapeButton, QMessageBox::No);
+        QCOMPARE(question.modality, Qt::WindowModal);
+        QCOMPARE(question.owner, static_cast<QWidget*>(m_window));
+    }
+    QCOMPARE(QFile::exists(ScriptPath()), runs);
+    if (runs) {
+        const char* memory = button == IDC_FLASH_READ ? "flash" : "eeprom";
+        QCOMPARE(CommandLineOf(ScriptPath()),
+                 Prefix() + QString("-U %1:r:'%2':i").arg(memory, file));
+    }
+    // A "No" leaves the box as it was, an empty one included.
+    QCOMPARE(Text(PAGE_PROGRAMMING, boxId), runs ? file : box);
+    if (!existing.isNull()) {
+        QFile kept(m_dir->filePath(file));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), existing);
+    }
+}
+
+void OperationsTest::unusableFileStartsNothing_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("contents"); // null: no file; "/": a folder
+    QTest::addColumn<QString>("error");
+    const QByteArray none;
+    const QString end = ". Nothing was started.";
+    QTest::newRow("flash program, empty box")
+        << IDC_BUTTON_1004 << 0 << "" << none
+        << "The file box of \"FLASH\" is empty: enter a file name or choose one with \"...\"" + end;
+    QTest::newRow("eeprom verify, empty box")
+        << IDC_EEPROM_VERIFY << 0 << "" << none
+        << "The file box of \"EEPROM\" is empty: enter a file name or choose one with \"...\"" +
+               end;
+    QTest::newRow("flash verify, no such file")
+        << IDC_FLASH_VERIFY << 0 << "gone.hex" << none
+        << "Cannot use \"gone.hex\": there is no such file" + end;
+    QTest::newRow("eeprom program, a folder")
+        << IDC_EEPROM_PROGRAM << 1 << "data.eep" << QByteArray("/")
+        << "Cannot use \"data.eep\": it is a folder" + end;
+    QTest::newRow("eeprom verify, empty file")
+        << IDC_EEPROM_VERIFY << 1 << "data.eep" << QByteArray("")
+        << "Cannot use \"data.eep\": the file is empty" + end;
+    QTest::newRow("flash program, bad checksum")
+        << IDC_BUTTON_1004 << 0 << "fw.hex"
+        << QByteArray(":04001000AABBCCDDDE\r\n\r\n:04001000AABBCCDDDF\r\n:00000001FF\r\n")
+        << "Cannot use \"fw.hex\": line 3: the checksum is 0xDF, the record needs 0xDE" + end;
+    QTest::newRow("flash verify, S-records without termination")
+        << IDC_FLASH_VERIFY << 2 << "fw.srec" << QByteArray("S1050010AABB85\n")
+        << "Cannot use \"fw.srec\": no end record" + end;
+    QTest::newRow("flash program, beyond the part's flash")
+        << IDC_BUTTON_1004 << 0 << "fw.hex" << QByteArray(":041FFD0001020304D6\n:00000001FF\n")
+        << "Cannot use \"fw.hex\": its data reaches byte 8,193, beyond the 8,192 bytes of flash "
+           "of the ATtiny85" +
+               end;
+    QTest::newRow("eeprom program, raw beyond the part's EEPROM")
+        << IDC_EEPROM_PROGRAM << 1 << "data.eep" << QByteArray(513, '\xFF')
+        << "Cannot use \"data.eep\": its data reaches byte 513, beyond the 512 bytes of EEPROM "
+           "of the ATtiny85" +
+               end;
+}
+
+void OperationsTest::unusableFileStartsNothing()
+{
+    QFETCH(int, button);
+    QFETCH(int, format);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, error);
+    const int boxId = button >= IDC_EEPROM_PROGRAM ? IDC_EEPROM_FILE : IDC_BITS_EDIT;
+    if (contents == "/") {
+        QVERIFY(QDir(m_dir->path()).mkdir(box));
+    } else if (!contents.isNull()) {
+        QVERIFY(WriteFile(m_dir->filePath(box), contents));
+    }
+    Formats()->SetCurSel(format);
+    SetText(PAGE_PROGRAMMING, boxId, box);
+
+    ModalBoxCatcher boxes(QMessageBox::Yes);
+    Click(PAGE_PROGRAMMING, button);
+
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    const ModalBoxCatcher::Box& shown = boxes.Boxes()[0];
+    QCOMPARE(shown.caption, QString("Error"));
+    QCOMPARE(shown.text, error);
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.owner, static_cast<QWidget*>(m_window));
+    QVERIFY(!QFile::exists(ScriptPath()));
+    QCOMPARE(Text(PAGE_PROGRAMMING, boxId), box);
+    QCOMPARE(Formats()->GetCurSel(), format);
+}
+
+void OperationsTest::formatQuestion_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::addColumn<QString>("letter");   // empty: nothing runs
+    QTest::addColumn<int>("formatAfter");
+    const QString hexUnderRaw =
+        "\"fw\" looks like Intel Hex records, but the chosen file format is \"Raw Binary\".\n\n"
+        "Yes: use \"Intel Hex\". No: go on with \"Raw Binary\". Cancel: do nothing.";
+    const QByteArray elf("\x7F"
+                         "ELF\x01\x01\x01\x00",
+                         8);
+    const QString elfUnderHex =
+        "\"fw\" looks like an ELF program file, but the chosen file format is \"Intel Hex\".\n\n"
+        "No: go on with \"Intel Hex\". Cancel: do nothing.";
+    QTest::newRow("hex under raw, Yes: switched")
+        << 1 << QByteArray(kGoodHex) << int(QMessageBox::Yes) << hexUnderRaw << "i" << 0;
+    QTest::newRow("hex under raw, No: as chosen")
+        << 1 << QByteArray(kGoodHex) << int(QMessageBox::No) << hexUnderRaw << "r" << 1;
+    QTest::newRow("hex under raw, Cancel: nothing")
+        << 1 << QByteArray(kGoodHex) << int(QMessageBox::Cancel) << hexUnderRaw << "" << 1;
+    QTest::newRow("S-records under hex, Yes")
+        << 0 << QByteArray(kGoodSrec) << int(QMessageBox::Yes)
+        << "\"fw\" looks like Motorola S-records, but the chosen file format is \"Intel Hex\".\n\n"
+           "Yes: use \"Motorola S-record\". No: go on with \"Intel Hex\". Cancel: do nothing."
+        << "s" << 2;
+    QTest::newRow("binary under S-record, Yes")
+        << 2 << kBinary << int(QMessageBox::Yes)
+        << "\"fw\" looks like binary data, but the chosen file format is \"Motorola S-record\".\n\n"
+           "Yes: use \"Raw Binary\". No: go on with \"Motorola S-record\". Cancel: do nothing."
+        << "r" << 1;
+    // No "Yes": the list has no entry for ELF. "No" leaves the records check,
+    // which an ELF file cannot pass.
+    QTest::newRow("ELF under hex, No")
+        << 0 << elf << int(QMessageBox::No) << elfUnderHex << "" << 0;
+    QTest::newRow("ELF under hex, Cancel")
+        << 0 << elf << int(QMessageBox::Cancel) << elfUnderHex << "" << 0;
+    QTest::newRow("binary under raw: nothing asked")
+        << 1 << kBinary << int(QMessageBox::NoButton) << ""
+        << "r" << 1;
+}
+
+void OperationsTest::formatQuestion()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, contents);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, letter);
+    QFETCH(int, formatAfter);
+    QVERIFY(WriteFile(m_dir->filePath("fw"), contents));
+    Formats()->SetCurSel(format);
+    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, "fw");
+
+    ModalBoxCatcher boxes(static_cast<QMessageBox::StandardButton>(answer));
+    Click(PAGE_PROGRAMMING, IDC_BUTTON_1004);
+
+    if (question.isEmpty()) {
+        QCOMPARE(boxes.Boxes().size(), std::size_t(0));
+    } else {
+        QVERIFY(!boxes.Boxes().empty());
+        const ModalBoxCatcher::Box& asked = boxes.Boxes()[0];
+        QCOMPARE(asked.caption, QString("File Format"));
+        QCOMPARE(asked.text, question);
+        const bool offersYes = question.contains("Yes:");
+        QCOMPARE(asked.buttons, offersYes ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                          : QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+        QCOMPARE(asked.escapeButton, QMessageBox::Cancel);
+        QCOMPARE(asked.owner, static_cast<QWidget*>(m_window));
+        // After "No", a file that fails the chosen format's check is refused.
+        const bool refused = answer == QMessageBox::No && letter.isEmpty();
+        QCOMPARE(boxes.Boxes().size(), std::size_t(refused ? 2 : 1));
+        if (refused) {
+            QCOMPARE(boxes.Boxes()[1].caption, QString("Error"));
+            QCOMPARE(boxes.Boxes()[1].text,
+                     QString("Cannot use \"fw\": line 1: does not start with ':'. Nothing was "
+                             "started."));
+        }
+    }
+    QCOMPARE(QFile::exists(ScriptPath()), !letter.isEmpty());
+    if (!letter.isEmpty()) {
+        QCOMPARE(CommandLineOf(ScriptPath()), Prefix() + "-U flash:w:'fw':" + letter);
+    }
+    QCOMPARE(Formats()->GetCurSel(), formatAfter);
 }
 
 QTEST_MAIN(OperationsTest)

@@ -1,0 +1,70 @@
+// The check of a flash or EEPROM file, in every format, and the sniffer.
+
+#include "fuzz_support.h"
+#include "operations/data_file_check.h"
+#include "operations/data_file_sniff.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The lines of `text` as the check counts them.
+std::size_t LineCount(std::string_view text)
+{
+    const auto newlines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return newlines + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+std::string WithCrLf(std::string_view text)
+{
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') {
+            crlf += '\r';
+        }
+        crlf += c;
+    }
+    return crlf;
+}
+
+bool Same(const DataFileCheck& a, const DataFileCheck& b)
+{
+    return a.fault == b.fault && a.line == b.line && a.dataBytes == b.dataBytes && a.end == b.end;
+}
+
+} // namespace
+
+KORVEL_FUZZ_ENTRY
+{
+    const std::string_view text = AsText(data, size);
+    const std::size_t lines = LineCount(text);
+    for (DataFormat format : {DataFormat::IntelHex, DataFormat::SRecord, DataFormat::RawBinary}) {
+        const DataFileCheck unbounded = CheckDataFile(text, format);
+        const DataFileCheck check = CheckDataFile(text, format, 32768, "flash");
+        FUZZ_CHECK(Same(CheckDataFile(text, format, 32768, "flash"), check));
+        FUZZ_CHECK(check.line <= lines);
+        FUZZ_CHECK(check.line == 0 || check.fault.starts_with("line "));
+        if (check.Usable()) {
+            FUZZ_CHECK(check.dataBytes > 0 && check.end > 0 && check.end <= 32768);
+            FUZZ_CHECK(Same(unbounded, check));
+        }
+        if (format == DataFormat::RawBinary) {
+            continue;
+        }
+        if (check.Usable()) {
+            // Line endings do not matter to records.
+            FUZZ_CHECK(Same(CheckDataFile(WithCrLf(text), format, 32768, "flash"), check));
+        }
+        if (unbounded.Usable()) {
+            // Records say what they hold: no data beyond the end.
+            FUZZ_CHECK(check.Usable() == (unbounded.end <= 32768));
+        }
+    }
+    const DataFileKind kind = SniffDataFile(text);
+    if (kind == DataFileKind::Elf) {
+        FUZZ_CHECK(text.starts_with("\x7F"
+                                    "ELF"));
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "app/main_dlg.h"
+
+#include "catalogue/catalogue_records.h"
+#include "catalogue/text_helpers.h"
+#include "platform/combo_list.h"
+#include "resources/resource_ids.h"
+
+#include <cstring>
+
+namespace {
+
+// The file-format list's entries, in its order.
+constexpr DataFormat kListFormats[] = {DataFormat::IntelHex, DataFormat::RawBinary,
+                                       DataFormat::SRecord};
+
+// The format of a selection of the list; no selection reads as Intel Hex,
+// as for avrdude's format letter.
+std::optional<DataFormat> FormatOfSelection(int selection)
+{
+    if (selection == CB_ERR) {
+        return DataFormat::IntelHex;
+    }
+    if (selection >= 0 && selection < static_cast<int>(std::size(kListFormats))) {
+        return kListFormats[selection];
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool CMainDlg::AdmitDataFile(const char* memory, char operation, const std::string& file)
+{
+    if (operation == 'r') {
+        return m_dataFileGuard.ConfirmRead(file);
+    }
+    ComboList* formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
+    const int selection = formats != nullptr ? formats->GetCurSel() : CB_ERR;
+    std::optional<DataFormat> format = FormatOfSelection(selection);
+    const std::optional<DataFormat> chosen = format;
+    if (!m_dataFileGuard.AdmitWrite(file, format, ChosenTargetMemory(memory))) {
+        return false;
+    }
+    if (format != chosen && formats != nullptr) {
+        formats->SetCurSel(static_cast<int>(*format));
+    }
+    return true;
+}
+
+TargetMemory CMainDlg::ChosenTargetMemory(const char* memory) const
+{
+    const bool flash = std::strcmp(memory, "flash") == 0;
+    TargetMemory target{flash ? "FLASH" : "EEPROM", std::nullopt, {}};
+    const ComboList* parts = m_refresh.parts;
+    const int selected = parts != nullptr ? parts->GetCurSel() : CB_ERR;
+    if (const auto* part = selected != CB_ERR
+                               ? static_cast<const PartEntry*>(parts->GetItemData(selected))
+                               : nullptr) {
+        target.size = static_cast<std::uint32_t>(flash ? part->flashSize : part->eepromSize);
+        target.name = Concat({flash ? "flash" : "EEPROM", " of the ", part->desc});
+    }
+    return target;
+}
