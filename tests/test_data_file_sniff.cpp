@@ -18,7 +18,7 @@ TEST(SniffDataFile, TellsRecordsElfTextAndBinaryApart)
         {"S9030000FC", SRecord},
         {std::string("\x7F"
                      "ELF\x01\x01\x01\0\0\0",
-                     12),
+                     10),
          Elf},
         // The first line decides: a broken first record is not records.
         {":0400100GAABBCCDDDE\n:00000001FF\n", Text},
