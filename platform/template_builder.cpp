@@ -112,6 +112,25 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const QIco
     return new QWidget(parent);
 }
 
+// A label is read as the text it shows, and a list as its choice: their
+// purpose is their description. An input or a button whose own text says
+// nothing ("...") is named by its purpose.
+void TellPurpose(QWidget* widget, const ControlTemplate& control)
+{
+    if (control.purpose.empty()) {
+        return;
+    }
+    switch (control.kind) {
+    case ControlKind::Label:
+    case ControlKind::ComboBox:
+        widget->setAccessibleDescription(FromUtf8(control.purpose));
+        break;
+    default:
+        widget->setAccessibleName(FromUtf8(control.purpose));
+        break;
+    }
+}
+
 // The group frame that frames `control`: the smallest one whose area holds
 // the control's centre.
 const GroupFrame* FrameAround(const QWidget* control, const QList<GroupFrame*>& frames)
@@ -169,9 +188,7 @@ void BuildControls(QWidget* parent, const DialogTemplate& dialog, const DialogUn
         }
         widget->setGeometry(box);
         SetDlgCtrlID(widget, control.id);
-        if (!control.purpose.empty()) {
-            widget->setAccessibleDescription(FromUtf8(control.purpose));
-        }
+        TellPurpose(widget, control);
         if (Has(control, ControlStyle::kNotTabStop)) {
             widget->setFocusPolicy(
                 static_cast<Qt::FocusPolicy>(widget->focusPolicy() & ~Qt::TabFocus));

@@ -22,14 +22,10 @@ TerminalView::TerminalView(QWidget* parent) : QPlainTextEdit(parent)
     setMaximumBlockCount(100000);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAnywhere);
+    // The desktop's fixed-pitch font, and its colours for text, background
+    // and selection (the view's own palette roles, never set here): black on
+    // white under a light palette, light on dark under a dark one.
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // Black text on white, whatever the desktop's colours.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    colours.setColor(QPalette::Window, Qt::white);
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -130,8 +130,9 @@ void MainDlgTest::freshWindowState()
         QVERIFY(qobject_cast<QRadioButton*>(button));
         QVERIFY(button->isEnabled());
         QCOMPARE(IsDlgButtonChecked(tabs->GetPage(PAGE_FUSEBITS), radio), BST_UNCHECKED);
-        // Radios are no tab stops.
-        QVERIFY(!(button->focusPolicy() & Qt::TabFocus));
+        // The radios are one stop of the Tab key: the first one while none
+        // is chosen.
+        QCOMPARE(bool(button->focusPolicy() & Qt::TabFocus), radio == IDC_RADIO_FUSE);
     }
 }
 
