@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
@@ -87,6 +88,8 @@ private slots:
     void enterOrEscapeOnTheWindowItselfEndsIt();
     void noTextIsClipped();
     void everyControlIsReadable();
+    void inputsWithoutACaptionAreNamed_data();
+    void inputsWithoutACaptionAreNamed();
     void groupTitlesHaveNoBackgroundOfTheirOwn();
     void modalRunLeavesOtherWindowsUsable();
 
@@ -352,9 +355,10 @@ void MainDlgTest::everyControlIsReadable()
             if (auto* label = qobject_cast<QLabel*>(control)) {
                 QVERIFY2(label->text().isEmpty() || name == label->text(), qPrintable(where));
             }
-            if (control->focusPolicy() != Qt::NoFocus) {
-                QVERIFY2(!QString(name + description).remove("...").trimmed().isEmpty(),
-                         qPrintable(where));
+            if (control->focusPolicy() != Qt::NoFocus && !qobject_cast<QComboBox*>(control)) {
+                // A list is read as its choice, which may be none yet; every
+                // other input or button has a name of its own.
+                QVERIFY2(!QString(name).remove("...").trimmed().isEmpty(), qPrintable(where));
             }
             for (const GroupFrame* frame : frames) {
                 if (frame->geometry().contains(control->geometry().center())) {
@@ -364,6 +368,45 @@ void MainDlgTest::everyControlIsReadable()
             }
         }
     }
+}
+
+void MainDlgTest::inputsWithoutACaptionAreNamed_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("flash file") << PAGE_PROGRAMMING << IDC_BITS_EDIT << "Flash file"
+                                << "FLASH";
+    QTest::newRow("choose flash file") << PAGE_PROGRAMMING << IDC_BUTTON_1003 << "Choose flash file"
+                                       << "FLASH";
+    QTest::newRow("EEPROM file") << PAGE_PROGRAMMING << IDC_EEPROM_FILE << "EEPROM file"
+                                 << "EEPROM";
+    QTest::newRow("choose EEPROM file")
+        << PAGE_PROGRAMMING << IDC_EEPROM_BROWSE << "Choose EEPROM file"
+        << "EEPROM";
+    QTest::newRow("lock bits") << PAGE_LOCKBITS << IDC_BITS_EDIT << "Lock bits"
+                               << "Lock Bits";
+    QTest::newRow("fuse bits") << PAGE_FUSEBITS << IDC_BITS_EDIT << "Fuse bits"
+                               << "Fuse Bits";
+    QTest::newRow("calibration bits") << PAGE_CALIBRATION << IDC_BITS_EDIT << "Calibration bits"
+                                      << "Calibration Bits";
+}
+
+void MainDlgTest::inputsWithoutACaptionAreNamed()
+{
+    // Named for what they are; the description still tells the group, and
+    // says the name no second time.
+    QFETCH(int, page);
+    QFETCH(int, control);
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(m_window->TabCtrl()->GetPageItem(page, control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    const QString description = accessible->text(QAccessible::Description);
+    QCOMPARE(description, QString("in the %1 group").arg(group));
 }
 
 void MainDlgTest::groupTitlesHaveNoBackgroundOfTheirOwn()
