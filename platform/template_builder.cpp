@@ -6,6 +6,7 @@
 #include "platform/group_frame.h"
 #include "platform/text_bytes.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
@@ -112,21 +113,33 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const QIco
     return new QWidget(parent);
 }
 
-// A label is read as the text it shows, and a list as its choice: their
-// purpose is their description. An input or a button whose own text says
-// nothing ("...") is named by its purpose.
+// A label is read as the text it shows: its purpose is its description. A
+// list is read as its choice, and by its purpose while nothing is chosen (a
+// list's accessible name stands in for an empty choice); its edit field and
+// its dropped-down list are named by that purpose too. An input or a button
+// whose own text says nothing ("...") is named by its purpose.
 void TellPurpose(QWidget* widget, const ControlTemplate& control)
 {
     if (control.purpose.empty()) {
         return;
     }
+    const QString purpose = FromUtf8(control.purpose);
     switch (control.kind) {
     case ControlKind::Label:
+        widget->setAccessibleDescription(purpose);
+        break;
     case ControlKind::ComboBox:
-        widget->setAccessibleDescription(FromUtf8(control.purpose));
+        widget->setAccessibleDescription(purpose);
+        widget->setAccessibleName(purpose);
+        if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            list->view()->setAccessibleName(purpose);
+            if (list->lineEdit() != nullptr) {
+                list->lineEdit()->setAccessibleName(purpose);
+            }
+        }
         break;
     default:
-        widget->setAccessibleName(FromUtf8(control.purpose));
+        widget->setAccessibleName(purpose);
         break;
     }
 }

@@ -11,7 +11,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
@@ -355,9 +354,9 @@ void MainDlgTest::everyControlIsReadable()
             if (auto* label = qobject_cast<QLabel*>(control)) {
                 QVERIFY2(label->text().isEmpty() || name == label->text(), qPrintable(where));
             }
-            if (control->focusPolicy() != Qt::NoFocus && !qobject_cast<QComboBox*>(control)) {
-                // A list is read as its choice, which may be none yet; every
-                // other input or button has a name of its own.
+            if (control->focusPolicy() != Qt::NoFocus) {
+                // Every input and button has a name of its own, a list with
+                // nothing chosen yet included.
                 QVERIFY2(!QString(name).remove("...").trimmed().isEmpty(), qPrintable(where));
             }
             for (const GroupFrame* frame : frames) {
