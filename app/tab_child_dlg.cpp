@@ -1,5 +1,6 @@
 #include "app/tab_child_dlg.h"
 
+#include "app/page_keyboard.h"
 #include "platform/dialog_item.h"
 #include "platform/dialog_units.h"
 #include "platform/posted_message.h"
@@ -29,6 +30,9 @@ bool CTabChildDlg::Create(int templateId)
         return false;
     }
     BuildControls(this, *dialog, DialogUnits(font()), ProgramIcon());
+    m_keyboard = new PageKeyboard(this, [this](QWidget* control) {
+        PostMessage(MainWindow(), WM_PAGE_CLICK, WindowHandle(control), 0);
+    });
     WatchTree(this);
     return OnInitDialog();
 }
@@ -45,6 +49,11 @@ bool CTabChildDlg::OnInitDialog()
 QWidget* CTabChildDlg::GetDlgItem(int id) const
 {
     return ::GetDlgItem(this, id);
+}
+
+QWidget* CTabChildDlg::FirstTabStop() const
+{
+    return m_keyboard != nullptr ? m_keyboard->FirstTabStop() : nullptr;
 }
 
 void CTabChildDlg::WatchTree(QObject* object)
@@ -67,7 +76,11 @@ bool CTabChildDlg::eventFilter(QObject* watched, QEvent* event)
             WatchTree(child);
         }
     } else if (watched->isWidgetType()) {
-        PreTranslateMessage(static_cast<QWidget*>(watched), event);
+        auto* target = static_cast<QWidget*>(watched);
+        PreTranslateMessage(target, event);
+        if (m_keyboard != nullptr && m_keyboard->Observe(target, event)) {
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

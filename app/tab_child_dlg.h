@@ -7,7 +7,10 @@
 // One page of the tab host, built from a dialog template. A page has no
 // command handlers: every left-button release over it or a control on it is
 // forwarded to the main window as WM_PAGE_CLICK, and Enter and Escape close
-// nothing.
+// nothing. A button pressed from the keyboard or by a screen reader is
+// forwarded the same way.
+class PageKeyboard;
+
 class CTabChildDlg : public QWidget
 {
     Q_OBJECT
@@ -21,6 +24,9 @@ public:
     bool Create(int templateId);
 
     QWidget* GetDlgItem(int id) const;
+
+    // The first control that the Tab key stops at, or nullptr.
+    QWidget* FirstTabStop() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +44,7 @@ private:
     // The last release seen, so that a release that Qt passes on from an
     // ignoring control to the page is not taken for a release of its own.
     QPointer<QWidget> m_lastTarget;
+    PageKeyboard* m_keyboard = nullptr;
     quint64 m_lastTimestamp = 0;
     QPointF m_lastPosition;
 };

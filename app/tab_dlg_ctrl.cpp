@@ -6,12 +6,23 @@
 #include "resources/resource_ids.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 namespace {
+
+// A page on view has the focus on its first control, so that the keys work
+// on it at once.
+void FocusFirstControl(const CTabChildDlg* page)
+{
+    if (QWidget* first = page != nullptr ? page->FirstTabStop() : nullptr) {
+        first->setFocus(Qt::TabFocusReason);
+    }
+}
 
 // Tabs start this far in from the control's left edge, as a tab control draws
 // them; the pages keep the same margin.
@@ -32,6 +43,43 @@ CTabDlgCtrl::CTabDlgCtrl(QWidget* parent) : QWidget(parent), m_tabBar(new QTabBa
     m_tabBar->move(kTabRowIndent, 0);
     m_tabBar->installEventFilter(this);
     connect(m_tabBar, &QTabBar::currentChanged, this, &CTabDlgCtrl::OnSelChange);
+    AddPageKeys();
+}
+
+void CTabDlgCtrl::AddPageKeys()
+{
+    // The tab row is no stop of the Tab key; these keys change pages from
+    // wherever the focus is in the window, as in any tabbed dialog, and wrap
+    // around at either end.
+    struct PageKey
+    {
+        QKeySequence key;
+        int step;
+    };
+    const PageKey keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const PageKey& pageKey : keys) {
+        auto* shortcut = new QShortcut(pageKey.key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, step = pageKey.step] { StepPage(step); });
+    }
+}
+
+void CTabDlgCtrl::StepPage(int step)
+{
+    const int count = m_tabBar->count();
+    if (count == 0) {
+        return;
+    }
+    // The same selection as a click on the tab: the page change and its
+    // notice follow from it.
+    m_tabBar->setCurrentIndex((m_tabBar->currentIndex() + step + count) % count);
 }
 
 CTabDlgCtrl::~CTabDlgCtrl()
@@ -87,6 +135,9 @@ void CTabDlgCtrl::AddPage(const char* caption, unsigned templateId)
 
     m_pages.push_back(page);
     m_pages.front()->show();
+    if (n == 0) {
+        FocusFirstControl(page);
+    }
 }
 
 void CTabDlgCtrl::ShowPage(int index)
@@ -116,6 +167,7 @@ QWidget* CTabDlgCtrl::GetPageItem(int index, int id) const
 void CTabDlgCtrl::OnSelChange(int index)
 {
     ShowPage(index);
+    FocusFirstControl(GetPage(index));
     PostMessage(parentWidget(), WM_PAGE_CLICK, WindowHandle(this), 0);
 }
 

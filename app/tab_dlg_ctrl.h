@@ -32,6 +32,10 @@ protected:
 
 private:
     void OnSelChange(int index);
+    // Ctrl+Tab and the other keys that change pages from anywhere in the
+    // window.
+    void AddPageKeys();
+    void StepPage(int step);
     QRect TabItemRect(int index) const;
 
     QTabBar* m_tabBar;

@@ -1,6 +1,7 @@
 #include "platform/combo_list.h"
 
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace {
 
@@ -12,6 +13,10 @@ ComboList::ComboList(bool sorted, QWidget* parent) : QComboBox(parent), m_sorted
 {
     // The list's own order is the only order: typed text never adds items.
     setInsertPolicy(QComboBox::NoInsert);
+    // A wheel turned while the pointer merely crosses a closed list, as the
+    // page scrolls under it, is no choice: the wheel neither focuses the list
+    // nor changes it unless the user has put the focus there.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ComboList::SetEditable(bool editable)
@@ -21,13 +26,33 @@ void ComboList::SetEditable(bool editable)
         // The field's own completer would replace "US" by the item "usb" on
         // Tab or Enter, and that replacement would reach avrdude.
         setCompleter(nullptr);
+        // The field would keep the wheel from the list.
+        lineEdit()->installEventFilter(this);
     }
+}
+
+bool ComboList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && isEditable() && watched == lineEdit()) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void ComboList::showPopup()
 {
     emit popupAboutToShow();
     QComboBox::showPopup();
+}
+
+void ComboList::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 int ComboList::SortedPosition(const QString& text) const

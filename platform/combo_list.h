@@ -40,6 +40,10 @@ public:
     // Emits popupAboutToShow first, so that the items can be renewed.
     void showPopup() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 signals:
     void popupAboutToShow();
 

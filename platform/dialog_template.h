@@ -42,9 +42,9 @@ struct ControlTemplate
     int height;
     unsigned style = ControlStyle::kNone;
     // What a screen reader says of a control whose own text does not tell
-    // its purpose (an input without a caption, a label whose text changes).
-    // It goes into the accessible description, so the text itself is still
-    // read.
+    // its purpose: the name of an input without a caption or of a "..."
+    // button; the accessible description of a label whose text changes and
+    // of a list, so that the text shown is still read as their name.
     std::string_view purpose = {};
 };
 

@@ -6,6 +6,7 @@
 #include "platform/group_frame.h"
 #include "platform/text_bytes.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
@@ -112,6 +113,37 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const QIco
     return new QWidget(parent);
 }
 
+// A label is read as the text it shows: its purpose is its description. A
+// list is read as its choice, and by its purpose while nothing is chosen (a
+// list's accessible name stands in for an empty choice); its edit field and
+// its dropped-down list are named by that purpose too. An input or a button
+// whose own text says nothing ("...") is named by its purpose.
+void TellPurpose(QWidget* widget, const ControlTemplate& control)
+{
+    if (control.purpose.empty()) {
+        return;
+    }
+    const QString purpose = FromUtf8(control.purpose);
+    switch (control.kind) {
+    case ControlKind::Label:
+        widget->setAccessibleDescription(purpose);
+        break;
+    case ControlKind::ComboBox:
+        widget->setAccessibleDescription(purpose);
+        widget->setAccessibleName(purpose);
+        if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            list->view()->setAccessibleName(purpose);
+            if (list->lineEdit() != nullptr) {
+                list->lineEdit()->setAccessibleName(purpose);
+            }
+        }
+        break;
+    default:
+        widget->setAccessibleName(purpose);
+        break;
+    }
+}
+
 // The group frame that frames `control`: the smallest one whose area holds
 // the control's centre.
 const GroupFrame* FrameAround(const QWidget* control, const QList<GroupFrame*>& frames)
@@ -169,9 +201,7 @@ void BuildControls(QWidget* parent, const DialogTemplate& dialog, const DialogUn
         }
         widget->setGeometry(box);
         SetDlgCtrlID(widget, control.id);
-        if (!control.purpose.empty()) {
-            widget->setAccessibleDescription(FromUtf8(control.purpose));
-        }
+        TellPurpose(widget, control);
         if (Has(control, ControlStyle::kNotTabStop)) {
             widget->setFocusPolicy(
                 static_cast<Qt::FocusPolicy>(widget->focusPolicy() & ~Qt::TabFocus));

@@ -1,6 +1,7 @@
 #include "platform/terminal_view.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,6 +13,20 @@ constexpr char kEscape = '\x1b';
 constexpr char kBell = '\x07';
 constexpr int kTabWidth = 8;
 
+QFont FixedPitchFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(font).fixedPitch()) {
+        // Some desktop themes (qt6ct without settings) hand out their
+        // proportional font as the fixed one; avrdude's progress bars and
+        // columns need one of equal widths.
+        font.setFamilies({QStringLiteral("monospace")});
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+    }
+    return font;
+}
+
 } // namespace
 
 TerminalView::TerminalView(QWidget* parent) : QPlainTextEdit(parent)
@@ -22,14 +37,10 @@ TerminalView::TerminalView(QWidget* parent) : QPlainTextEdit(parent)
     setMaximumBlockCount(100000);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAnywhere);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // Black text on white, whatever the desktop's colours.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    colours.setColor(QPalette::Window, Qt::white);
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
+    // The desktop's fixed-pitch font, and its colours for text, background
+    // and selection (the view's own palette roles, never set here): black on
+    // white under a light palette, light on dark under a dark one.
+    setFont(FixedPitchFont());
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-// Records the window messages that reach an object, in arrival order.
+// Records the window messages that reach an object, in arrival order. A
+// recorder that keeps them handles them itself: the object never acts on them.
 class MessageRecorder : public QObject
 {
 public:
@@ -18,7 +19,10 @@ public:
         qintptr lParam;
     };
 
-    explicit MessageRecorder(QObject* target) { target->installEventFilter(this); }
+    explicit MessageRecorder(QObject* target, bool keep = false) : m_keep(keep)
+    {
+        target->installEventFilter(this);
+    }
 
     int Count(int message) const
     {
@@ -36,10 +40,12 @@ protected:
     {
         if (const auto* message = dynamic_cast<const PostedMessage*>(event)) {
             m_records.push_back({message->Message(), message->WParam(), message->LParam()});
+            return m_keep;
         }
         return false;
     }
 
 private:
+    bool m_keep;
     std::vector<Record> m_records;
 };

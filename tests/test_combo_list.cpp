@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 class ComboListTest : public QObject
 {
@@ -19,6 +21,8 @@ private slots:
     void editFieldKeepsWhatIsTyped_data();
     void editFieldKeepsWhatIsTyped();
     void openingTellsFirst();
+    void wheelChangesTheChoiceOnlyWithFocus_data();
+    void wheelChangesTheChoiceOnlyWithFocus();
 };
 
 void ComboListTest::addReturnsTheSortedPlace_data()
@@ -173,6 +177,48 @@ void ComboListTest::openingTellsFirst()
     QVERIFY(list->view()->isVisible());
     QCOMPARE(list->view()->model()->rowCount(), 2);
     list->hidePopup();
+}
+
+void ComboListTest::wheelChangesTheChoiceOnlyWithFocus_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("list, focus elsewhere") << false << false << 1;
+    QTest::newRow("list with the focus") << false << true << 2;
+    QTest::newRow("list with a field, focus elsewhere") << true << false << 1;
+    QTest::newRow("list with a field and the focus") << true << true << 2;
+}
+
+void ComboListTest::wheelChangesTheChoiceOnlyWithFocus()
+{
+    QFETCH(bool, editable);
+    QFETCH(bool, focused);
+    QFETCH(int, chosen);
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* list = new ComboList(true, &window);
+    list->SetEditable(editable);
+    list->move(0, other->sizeHint().height() + 10);
+    for (const char* text : {"a", "b", "c"}) {
+        list->AddString(QString::fromLatin1(text));
+    }
+    list->SetCurSel(1);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    (focused ? static_cast<QWidget*>(list) : other)->setFocus();
+    QTRY_VERIFY(focused ? list->hasFocus() : other->hasFocus());
+
+    // Turned down one notch over the closed list, delivered to the window as
+    // the display server delivers it.
+    const QPoint at = list->mapTo(&window, list->rect().center());
+    QWheelEvent wheel(at, window.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.windowHandle(), &wheel);
+    QCOMPARE(list->GetCurSel(), chosen);
+    // The wheel gave the list no focus either.
+    QCOMPARE(list->hasFocus(), focused);
 }
 
 QTEST_MAIN(ComboListTest)

@@ -87,6 +87,8 @@ private slots:
     void enterOrEscapeOnTheWindowItselfEndsIt();
     void noTextIsClipped();
     void everyControlIsReadable();
+    void inputsWithoutACaptionAreNamed_data();
+    void inputsWithoutACaptionAreNamed();
     void groupTitlesHaveNoBackgroundOfTheirOwn();
     void modalRunLeavesOtherWindowsUsable();
 
@@ -130,8 +132,9 @@ void MainDlgTest::freshWindowState()
         QVERIFY(qobject_cast<QRadioButton*>(button));
         QVERIFY(button->isEnabled());
         QCOMPARE(IsDlgButtonChecked(tabs->GetPage(PAGE_FUSEBITS), radio), BST_UNCHECKED);
-        // Radios are no tab stops.
-        QVERIFY(!(button->focusPolicy() & Qt::TabFocus));
+        // The radios are one stop of the Tab key: the first one while none
+        // is chosen.
+        QCOMPARE(bool(button->focusPolicy() & Qt::TabFocus), radio == IDC_RADIO_FUSE);
     }
 }
 
@@ -352,8 +355,9 @@ void MainDlgTest::everyControlIsReadable()
                 QVERIFY2(label->text().isEmpty() || name == label->text(), qPrintable(where));
             }
             if (control->focusPolicy() != Qt::NoFocus) {
-                QVERIFY2(!QString(name + description).remove("...").trimmed().isEmpty(),
-                         qPrintable(where));
+                // Every input and button has a name of its own, a list with
+                // nothing chosen yet included.
+                QVERIFY2(!QString(name).remove("...").trimmed().isEmpty(), qPrintable(where));
             }
             for (const GroupFrame* frame : frames) {
                 if (frame->geometry().contains(control->geometry().center())) {
@@ -363,6 +367,45 @@ void MainDlgTest::everyControlIsReadable()
             }
         }
     }
+}
+
+void MainDlgTest::inputsWithoutACaptionAreNamed_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("flash file") << PAGE_PROGRAMMING << IDC_BITS_EDIT << "Flash file"
+                                << "FLASH";
+    QTest::newRow("choose flash file") << PAGE_PROGRAMMING << IDC_BUTTON_1003 << "Choose flash file"
+                                       << "FLASH";
+    QTest::newRow("EEPROM file") << PAGE_PROGRAMMING << IDC_EEPROM_FILE << "EEPROM file"
+                                 << "EEPROM";
+    QTest::newRow("choose EEPROM file")
+        << PAGE_PROGRAMMING << IDC_EEPROM_BROWSE << "Choose EEPROM file"
+        << "EEPROM";
+    QTest::newRow("lock bits") << PAGE_LOCKBITS << IDC_BITS_EDIT << "Lock bits"
+                               << "Lock Bits";
+    QTest::newRow("fuse bits") << PAGE_FUSEBITS << IDC_BITS_EDIT << "Fuse bits"
+                               << "Fuse Bits";
+    QTest::newRow("calibration bits") << PAGE_CALIBRATION << IDC_BITS_EDIT << "Calibration bits"
+                                      << "Calibration Bits";
+}
+
+void MainDlgTest::inputsWithoutACaptionAreNamed()
+{
+    // Named for what they are; the description still tells the group, and
+    // says the name no second time.
+    QFETCH(int, page);
+    QFETCH(int, control);
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(m_window->TabCtrl()->GetPageItem(page, control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    const QString description = accessible->text(QAccessible::Description);
+    QCOMPARE(description, QString("in the %1 group").arg(group));
 }
 
 void MainDlgTest::groupTitlesHaveNoBackgroundOfTheirOwn()

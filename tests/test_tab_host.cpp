@@ -3,9 +3,11 @@
 #include "app/tab_dlg_ctrl.h"
 #include "message_recorder.h"
 #include "platform/combo_list.h"
+#include "platform/dialog_item.h"
 #include "platform/group_frame.h"
 #include "resources/resource_ids.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -29,17 +31,30 @@ private slots:
     void everyPageCoversTheSameArea();
     void tabChangeShowsItsPageAndPostsOnce();
     void wheelOverTheTabRowChangesNothing();
-    void clickOnButtonPostsTheButton();
+    void clickOnButtonPostsTheButtonOnce_data();
+    void clickOnButtonPostsTheButtonOnce();
     void releaseOutsideThePressedButtonPostsNothing();
     void clickThroughLabelOrGroupBoxPostsThePage();
-    void keyboardPostsNothingAndClosesNothing_data();
-    void keyboardPostsNothingAndClosesNothing();
+    void keyOrScreenReaderPressPostsTheButtonOnce_data();
+    void keyOrScreenReaderPressPostsTheButtonOnce();
+    void otherKeysPostNothingAndCloseNothing_data();
+    void otherKeysPostNothingAndCloseNothing();
+    void pageKeysChangePagesFromAnywhere_data();
+    void pageKeysChangePagesFromAnywhere();
+    void tabWalksEachPageInReadingOrder_data();
+    void tabWalksEachPageInReadingOrder();
+    void fuseRadiosAreOneTabStopAndArrowsChoose();
     void pageLookupIsBounded();
 
 private:
     QPoint CentreIn(const QWidget* widget) const;
     void ClickAt(QPoint windowPos);
     void Settle();
+    // Makes the window the active one, as a user's own window is, so that
+    // keys reach its focus and its shortcuts.
+    void Activate();
+    void FocusControl(int page, int id);
+    int FocusedId() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CMainDlg> m_window;
@@ -53,7 +68,9 @@ void TabHostTest::init()
     m_window->Create();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_messages = std::make_unique<MessageRecorder>(m_window.get());
+    // Only what is posted matters here, not what the main window does with it
+    // (a job, a file chooser).
+    m_messages = std::make_unique<MessageRecorder>(m_window.get(), true);
 }
 
 void TabHostTest::cleanup()
@@ -73,6 +90,29 @@ void TabHostTest::ClickAt(QPoint windowPos)
     // Through the window, so that Qt picks the receiver as it would for a
     // real click.
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, windowPos);
+}
+
+void TabHostTest::Activate()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TabHostTest::FocusControl(int page, int id)
+{
+    m_window->TabCtrl()->TabBar()->setCurrentIndex(page);
+    QWidget* control = m_window->TabCtrl()->GetPageItem(page, id);
+    QVERIFY(control);
+    control->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+    Settle();
+    m_messages->Clear();
+}
+
+int TabHostTest::FocusedId() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? GetDlgCtrlID(focus) : -2;
 }
 
 void TabHostTest::Settle()
@@ -119,6 +159,8 @@ void TabHostTest::tabChangeShowsItsPageAndPostsOnce()
     QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 1);
     QCOMPARE(m_messages->Records().front().wParam, WindowHandle(tabs));
     QCOMPARE(m_messages->Records().front().lParam, qintptr(0));
+    // The page on view has the focus on its first control.
+    QCOMPARE(QApplication::focusWidget(), tabs->GetPageItem(2, IDC_BITS_EDIT));
 }
 
 void TabHostTest::wheelOverTheTabRowChangesNothing()
@@ -138,14 +180,27 @@ void TabHostTest::wheelOverTheTabRowChangesNothing()
     QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 0);
 }
 
-void TabHostTest::clickOnButtonPostsTheButton()
+void TabHostTest::clickOnButtonPostsTheButtonOnce_data()
 {
-    QWidget* erase = m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_ERASE);
-    QVERIFY(qobject_cast<QPushButton*>(erase));
-    ClickAt(CentreIn(erase));
-    Settle();
-    QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 1);
-    QCOMPARE(m_messages->Records().front().wParam, WindowHandle(erase));
+    QTest::addColumn<int>("control");
+    QTest::newRow("push button") << IDC_ERASE;
+    QTest::newRow("\"...\" button") << IDC_BUTTON_1003;
+    QTest::newRow("check box") << IDC_VERIFY_CHECK;
+}
+
+void TabHostTest::clickOnButtonPostsTheButtonOnce()
+{
+    // The button's own click signal must not forward the mouse's click a
+    // second time.
+    QFETCH(int, control);
+    QWidget* button = m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, control);
+    QVERIFY(qobject_cast<QAbstractButton*>(button));
+    for (int click = 1; click <= 2; ++click) {
+        ClickAt(CentreIn(button));
+        Settle();
+        QCOMPARE(m_messages->Count(WM_PAGE_CLICK), click);
+        QCOMPARE(m_messages->Records().back().wParam, WindowHandle(button));
+    }
 }
 
 void TabHostTest::releaseOutsideThePressedButtonPostsNothing()
@@ -186,29 +241,210 @@ void TabHostTest::clickThroughLabelOrGroupBoxPostsThePage()
     }
 }
 
-void TabHostTest::keyboardPostsNothingAndClosesNothing_data()
+void TabHostTest::keyOrScreenReaderPressPostsTheButtonOnce_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QString>("press");
+    QTest::newRow("space on a button") << PAGE_PROGRAMMING << IDC_ERASE << "space";
+    QTest::newRow("return on a button") << PAGE_LOCKBITS << IDC_BUTTON_1004 << "return";
+    QTest::newRow("keypad enter on a button") << PAGE_FUSEBITS << IDC_BUTTON_1003 << "enter";
+    QTest::newRow("return held down") << PAGE_PROGRAMMING << IDC_FLASH_READ << "held return";
+    QTest::newRow("space on \"...\"") << PAGE_PROGRAMMING << IDC_EEPROM_BROWSE << "space";
+    QTest::newRow("space on a check box") << PAGE_PROGRAMMING << IDC_VERIFY_CHECK << "space";
+    QTest::newRow("press action on a button") << PAGE_CALIBRATION << IDC_BUTTON_1004 << "action";
+    QTest::newRow("press action on \"...\"") << PAGE_PROGRAMMING << IDC_BUTTON_1003 << "action";
+}
+
+void TabHostTest::keyOrScreenReaderPressPostsTheButtonOnce()
+{
+    QFETCH(int, page);
+    QFETCH(int, control);
+    QFETCH(QString, press);
+    Activate();
+    FocusControl(page, control);
+    auto* button = qobject_cast<QAbstractButton*>(m_window->TabCtrl()->GetPageItem(page, control));
+    QVERIFY(button);
+    QWindow* window = m_window->windowHandle();
+    if (press == "space") {
+        QTest::keyClick(window, Qt::Key_Space);
+    } else if (press == "return") {
+        QTest::keyClick(window, Qt::Key_Return);
+    } else if (press == "enter") {
+        QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
+    } else if (press == "held return") {
+        QTest::keyPress(window, Qt::Key_Return);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+            QApplication::sendEvent(button, &again);
+        }
+        QTest::keyRelease(window, Qt::Key_Return);
+    } else {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    // A press action shows the button down for a moment before it clicks.
+    QTRY_COMPARE(m_messages->Count(WM_PAGE_CLICK), 1);
+    QTest::qWait(300);
+    Settle();
+    QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 1);
+    QCOMPARE(m_messages->Records().front().wParam, WindowHandle(button));
+    QCOMPARE(m_messages->Records().front().lParam, qintptr(0));
+    QVERIFY(m_window->isVisible());
+}
+
+void TabHostTest::otherKeysPostNothingAndCloseNothing_data()
 {
     QTest::addColumn<int>("control");
     QTest::addColumn<int>("key");
-    QTest::newRow("space on a button") << IDC_ERASE << int(Qt::Key_Space);
-    QTest::newRow("enter on a button") << IDC_ERASE << int(Qt::Key_Return);
     QTest::newRow("enter on an edit field") << IDC_BITS_EDIT << int(Qt::Key_Return);
     QTest::newRow("escape on an edit field") << IDC_BITS_EDIT << int(Qt::Key_Escape);
+    QTest::newRow("escape on a button") << IDC_ERASE << int(Qt::Key_Escape);
     QTest::newRow("escape on a check box") << IDC_VERIFY_CHECK << int(Qt::Key_Escape);
     QTest::newRow("enter on a list") << IDC_MAIN_LIST << int(Qt::Key_Enter);
 }
 
-void TabHostTest::keyboardPostsNothingAndClosesNothing()
+void TabHostTest::otherKeysPostNothingAndCloseNothing()
 {
     QFETCH(int, control);
     QFETCH(int, key);
-    QWidget* widget = m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, control);
-    QVERIFY(widget);
-    QTest::keyClick(widget, static_cast<Qt::Key>(key));
+    Activate();
+    FocusControl(PAGE_PROGRAMMING, control);
+    QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key));
     Settle();
     QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 0);
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_window->result(), 0);
+}
+
+void TabHostTest::pageKeysChangePagesFromAnywhere_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("to");
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("ctrl+tab from a list") << 0 << IDC_MAIN_LIST << int(Qt::Key_Tab) << ctrl << 1;
+    QTest::newRow("ctrl+tab from the last page wraps")
+        << 4 << IDC_BITS_EDIT << int(Qt::Key_Tab) << ctrl << 0;
+    QTest::newRow("ctrl+shift+tab from the first page wraps")
+        << 0 << IDC_ERASE << int(Qt::Key_Tab) << ctrlShift << 4;
+    QTest::newRow("ctrl+shift+backtab, as X sends it")
+        << 3 << IDC_BUTTON_1004 << int(Qt::Key_Backtab) << ctrlShift << 2;
+    QTest::newRow("ctrl+page down from an edit field")
+        << 2 << IDC_BITS_EDIT << int(Qt::Key_PageDown) << ctrl << 3;
+    QTest::newRow("ctrl+page up from a list with a field")
+        << 1 << IDC_SECOND_LIST << int(Qt::Key_PageUp) << ctrl << 0;
+}
+
+void TabHostTest::pageKeysChangePagesFromAnywhere()
+{
+    QFETCH(int, from);
+    QFETCH(int, focused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, to);
+    Activate();
+    FocusControl(from, focused);
+    CTabDlgCtrl* tabs = m_window->TabCtrl();
+    QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key),
+                    static_cast<Qt::KeyboardModifiers>(modifiers));
+    Settle();
+    // The same as a page chosen by mouse: its page alone shown, one notice of
+    // the tab control, and the focus on the page's first control.
+    QCOMPARE(tabs->TabBar()->currentIndex(), to);
+    for (int i = 0; i < tabs->PageCount(); ++i) {
+        QCOMPARE(tabs->GetPage(i)->isVisible(), i == to);
+    }
+    QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 1);
+    QCOMPARE(m_messages->Records().front().wParam, WindowHandle(tabs));
+    QVERIFY(tabs->GetPage(to)->FirstTabStop() != nullptr);
+    QCOMPARE(QApplication::focusWidget(), tabs->GetPage(to)->FirstTabStop());
+}
+
+void TabHostTest::tabWalksEachPageInReadingOrder_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("Programming") << PAGE_PROGRAMMING
+                                 << QList<int>{
+                                        IDC_MAIN_LIST,   IDC_VERIFY_CHECK,  IDC_ERASE,
+                                        IDC_SECOND_LIST, IDC_BITS_EDIT,     IDC_BUTTON_1003,
+                                        IDC_BUTTON_1004, IDC_FLASH_READ,    IDC_FLASH_VERIFY,
+                                        IDC_EEPROM_FILE, IDC_EEPROM_BROWSE, IDC_EEPROM_PROGRAM,
+                                        IDC_EEPROM_READ, IDC_EEPROM_VERIFY};
+    QTest::newRow("Setup") << PAGE_SETUP << QList<int>{IDC_MAIN_LIST, IDC_SECOND_LIST};
+    QTest::newRow("Lock Bits") << PAGE_LOCKBITS
+                               << QList<int>{IDC_BITS_EDIT, IDC_BUTTON_1003, IDC_BUTTON_1004};
+    // The fuse radios are one stop, the first of them while none is chosen.
+    QTest::newRow("Fuse Bits") << PAGE_FUSEBITS
+                               << QList<int>{IDC_BITS_EDIT, IDC_BUTTON_1003, IDC_BUTTON_1004,
+                                             IDC_RADIO_FUSE};
+    QTest::newRow("Calibration") << PAGE_CALIBRATION
+                                 << QList<int>{IDC_BITS_EDIT, IDC_BUTTON_1003, IDC_BUTTON_1004};
+}
+
+void TabHostTest::tabWalksEachPageInReadingOrder()
+{
+    QFETCH(int, page);
+    QFETCH(QList<int>, order);
+    Activate();
+    // Chosen as a user chooses it: the focus goes to its first control.
+    const int changes = page == 0 ? 2 : 1;
+    if (page == 0) {
+        m_window->TabCtrl()->TabBar()->setCurrentIndex(1);
+    }
+    m_window->TabCtrl()->TabBar()->setCurrentIndex(page);
+    QList<int> walked{FocusedId()};
+    for (int step = 0; step < order.size(); ++step) {
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+        walked << FocusedId();
+    }
+    // Round the page and back to its first control; Shift+Tab goes back.
+    QCOMPARE(walked, order + QList<int>{order.front()});
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(FocusedId(), order.back());
+    Settle();
+    QCOMPARE(m_messages->Count(WM_PAGE_CLICK), changes); // the page changes only
+}
+
+void TabHostTest::fuseRadiosAreOneTabStopAndArrowsChoose()
+{
+    Activate();
+    CTabDlgCtrl* tabs = m_window->TabCtrl();
+    CTabChildDlg* page = tabs->GetPage(PAGE_FUSEBITS);
+    auto radio = [&](int id) { return qobject_cast<QAbstractButton*>(page->GetDlgItem(id)); };
+    // A chosen radio is the group's stop; one that cannot be chosen is never.
+    radio(IDC_RADIO_HFUSE)->click();
+    radio(IDC_RADIO_FUSE)->setEnabled(false);
+    FocusControl(PAGE_FUSEBITS, IDC_BUTTON_1004);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(FocusedId(), IDC_RADIO_HFUSE);
+
+    // Down chooses the next radio, as a click on it would, and tells the
+    // main window once.
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Down);
+    Settle();
+    QCOMPARE(FocusedId(), IDC_RADIO_LFUSE);
+    QVERIFY(radio(IDC_RADIO_LFUSE)->isChecked());
+    QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 1);
+    QCOMPARE(m_messages->Records().front().wParam, WindowHandle(radio(IDC_RADIO_LFUSE)));
+
+    // Tab leaves the group for the page's first control; Shift+Tab comes
+    // back to the chosen radio.
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(FocusedId(), IDC_BITS_EDIT);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(FocusedId(), IDC_RADIO_LFUSE);
+
+    // With none chosen, the first that can be chosen is the stop.
+    CheckDlgButton(page, IDC_RADIO_LFUSE, BST_UNCHECKED);
+    FocusControl(PAGE_FUSEBITS, IDC_BUTTON_1004);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(FocusedId(), IDC_RADIO_EFUSE);
 }
 
 void TabHostTest::pageLookupIsBounded()

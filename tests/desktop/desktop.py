@@ -358,7 +358,7 @@ class Korvel:
     and settings that select a part and a programmer.
     A stub avrdude stands first on the search path."""
 
-    def __init__(self):
+    def __init__(self, settings=SETTINGS, environment=None):
         self.folder = tempfile.mkdtemp(prefix="korvel-", dir=ROOT)
         self.program_dir = os.path.join(self.folder, "program")
         self.bin_dir = os.path.join(self.folder, "bin")
@@ -367,7 +367,10 @@ class Korvel:
         for name in ("korvel", "libkorvel_window.so"):
             shutil.copy2(os.path.join(BUILD_DIR, name), self.program_dir)
         self.write(self.program_dir, "avrdude.conf", CATALOGUE)
-        self.write(self.program_dir, "Korvel.ini", SETTINGS)
+        if settings is not None:
+            self.write(self.program_dir, "Korvel.ini", settings)
+        # Added to the program's environment: a desktop theme, a style.
+        self.environment = dict(environment or {})
         stub = self.write(self.bin_dir, "avrdude", STUB)
         os.chmod(stub, 0o755)
         self.set_result_bytes("\\377")
@@ -408,6 +411,7 @@ class Korvel:
     def start(self):
         env = dict(os.environ)
         env["PATH"] = self.bin_dir + os.pathsep + env.get("PATH", "")
+        env.update(self.environment)
         with open(os.path.join(self.folder, "korvel.log"), "wb") as log:
             self.process = subprocess.Popen(
                 [os.path.join(self.program_dir, "korvel")], cwd=self.folder, env=env,
@@ -599,10 +603,16 @@ class Korvel:
 
 
 class DesktopTest(unittest.TestCase):
-    """A test with a fresh Korvel of its own, ended and removed afterwards."""
+    """A test with a fresh Korvel of its own, ended and removed afterwards.
+
+    A test class may start it without settings (None) or with more in its
+    environment."""
+
+    settings = SETTINGS
+    environment = None
 
     def setUp(self):
-        self.korvel = Korvel()
+        self.korvel = Korvel(self.settings, self.environment)
         self.addCleanup(self.korvel.remove)
         self.addCleanup(self._report_log)
         self.addCleanup(self.korvel.stop)

@@ -1,0 +1,141 @@
+// The main window's tab captions and the command window under the desktop's
+// look. CTest runs this suite under several looks (the default, the Windows
+// style, qt6ct with and without a dark Fusion palette, a scale factor of 2),
+// each set by the environment as a user sets it.
+
+#include "app/main_dlg.h"
+#include "app/tab_dlg_ctrl.h"
+#include "platform/terminal_view.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// Pixels of text stand out from the background by this much luminance.
+constexpr int kInkContrast = 60;
+// A tab's frame and shadow lie this near its edges; its caption further in.
+constexpr int kFrameInset = 4;
+
+int Luminance(QRgb pixel)
+{
+    return qGray(pixel);
+}
+
+// The width, in device pixels, of the ink in columns `left` to `right` of
+// rows `top` to `bottom`: columns where a pixel differs from the background
+// of its own row, taken at `backgroundColumn`.
+int InkWidth(const QImage& image, int left, int right, int top, int bottom, int backgroundColumn)
+{
+    std::optional<int> first;
+    int last = 0;
+    for (int x = left; x <= right; ++x) {
+        for (int y = top; y <= bottom; ++y) {
+            const int background = Luminance(image.pixel(backgroundColumn, y));
+            if (qAbs(Luminance(image.pixel(x, y)) - background) > kInkContrast) {
+                if (!first) {
+                    first = x;
+                }
+                last = x;
+                break;
+            }
+        }
+    }
+    return first ? last - *first + 1 : 0;
+}
+
+// The ink width of `text` drawn whole in `font`, in `colour` on `background`.
+int WholeInkWidth(const QString& text, const QFont& font, const QColor& colour,
+                  const QColor& background, qreal ratio)
+{
+    const QFontMetrics metrics(font);
+    const QSize size(metrics.horizontalAdvance(text) + 20, metrics.height() + 8);
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
+    painter.end();
+    return InkWidth(image, 0, image.width() - 1, 0, image.height() - 1, 0);
+}
+
+} // namespace
+
+class ThemeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tabCaptionsShowWhole();
+    void commandWindowFollowsTheDesktop();
+};
+
+void ThemeTest::tabCaptionsShowWhole()
+{
+    QTemporaryDir dir;
+    CMainDlg window(nullptr, dir.path().toStdString() + "/");
+    window.Create();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A desktop theme applies its settings once the event loop runs.
+    QTest::qWait(200);
+    QTabBar* bar = window.TabCtrl()->TabBar();
+    QVERIFY(bar->geometry().right() < window.TabCtrl()->width());
+    const QImage image = bar->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    for (int index = 0; index < bar->count(); ++index) {
+        const QString caption = bar->tabText(index);
+        // Inside the tab's frame and its shadow, on the rows of its caption.
+        const QRect tab = bar->tabRect(index);
+        const QFontMetrics metrics(bar->font());
+        const int middle = qRound(tab.center().y() * ratio);
+        const int half = qRound(metrics.height() * ratio / 2);
+        const int left = qRound((tab.left() + kFrameInset) * ratio);
+        const int right = qRound((tab.right() - kFrameInset) * ratio);
+        const int shown = InkWidth(image, left, right, middle - half, middle + half, left);
+        const QColor background = QColor::fromRgb(image.pixel(left, middle));
+        const int whole = WholeInkWidth(
+            caption, bar->font(), bar->palette().color(QPalette::WindowText), background, ratio);
+        QVERIFY2(whole > 0, qPrintable(caption));
+        QVERIFY2(qAbs(shown - whole) <= qCeil(ratio),
+                 qPrintable(QString("%1: %2 pixels of ink shown, %3 whole")
+                                .arg(caption)
+                                .arg(shown)
+                                .arg(whole)));
+    }
+}
+
+void ThemeTest::commandWindowFollowsTheDesktop()
+{
+    TerminalView terminal;
+    terminal.resize(400, 200);
+    terminal.Feed("avrdude: 1 2 3\r\n");
+    terminal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&terminal));
+    QTest::qWait(200);
+    // A fixed-pitch font, whatever the theme calls its fixed font.
+    QVERIFY2(QFontInfo(terminal.font()).fixedPitch(), qPrintable(terminal.font().toString()));
+    // The desktop's colours for text, background and selection.
+    const QPalette desktop = QApplication::palette(&terminal);
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::HighlightedText}) {
+        QCOMPARE(terminal.palette().color(role), desktop.color(role));
+    }
+    const QImage screen = terminal.viewport()->grab().toImage();
+    const QPoint blank(screen.width() - 10, screen.height() - 10);
+    QCOMPARE(QColor(screen.pixel(blank)), desktop.color(QPalette::Base));
+}
+
+QTEST_MAIN(ThemeTest)
+#include "test_theme.moc"
