@@ -5,6 +5,7 @@
 #include "catalogue/fuse_names.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
+#include "operations/fuse_radio_texts.h"
 #include "operations/part_detection.h"
 #include "platform/port_list_refresher.h"
 #include "platform/program_path.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,9 +140,31 @@ private:
     // The chosen part's fuse byte `memory` as avr-libc names it, or nullptr.
     // Runs on every refresh while a fuse radio is checked.
     const FuseByte* ChosenPartFuseByte(const char* memory);
-    // Before a fuse write that could shut the chip out of serial
-    // programming: asks whether to go on. True when the write may run.
-    bool ConfirmFuseWrite(const char* memory, std::string_view bits);
+    // Before a fuse write of `bits` to `memory` of the part described `part`
+    // through `programmer` that could shut the chip out of serial
+    // programming, change its clock, cannot be checked or goes through a
+    // bootloader: asks whether to go on, once. True when the write may run.
+    bool ConfirmFuseWrite(const std::string& part, const ProgrammerEntry* programmer,
+                          const char* memory, std::string_view bits);
+    // Before a lock write through a bootloader: asks whether to go on.
+    bool ConfirmLockWrite(const std::string& part, const ProgrammerEntry* programmer,
+                          std::string_view bits);
+    // Whether `bits` is bit text of `bytes` bytes (0: any number); if not, an
+    // "Error" box says what it must be.
+    bool CheckBitText(std::string_view bits, std::size_t bytes);
+    const PartEntry* ChosenPart() const;
+    const ProgrammerEntry* ChosenProgrammer() const;
+    // The fuse radios' own texts: a radio chosen shows its byte's text.
+    void ConnectFuseRadios();
+    void OnFuseRadioChosen(const char* memory);
+    // A lock or fuse read starts through the chosen programmer.
+    void NoteLockRead();
+    void NoteFuseRead(const char* memory);
+    // A read's bits arrive; the fuse page's go to the byte that was read.
+    void ShowReadBits(int page, const std::string& bits);
+    // The bit-text box of the Lock Bits page tells of a read through a
+    // bootloader.
+    void RefreshLockBitsNote();
     // Names the bits of the chosen fuse byte in the bit-text box's tooltip
     // and accessible description.
     void RefreshFuseBitsHelp();
@@ -189,6 +213,14 @@ private:
     PortListRefresher m_portRefresher;
     FileDropRouter m_fileDrops;
     FuseNames m_fuseNames;
+    FuseRadioTexts m_fuseTexts;
+    // Parts whose fuse bits nothing describes, once a write was allowed.
+    std::set<std::string, std::less<>> m_uncheckedFuseParts;
+    // Whether the lock read under way goes through a bootloader, and the
+    // text such a read gave.
+    bool m_lockReadThroughBootloader = false;
+    std::string m_lockBootloaderText;
+    std::optional<QString> m_lockBitsOwnDescription;
     // The bit-text box's accessible description before any bit names.
     std::optional<QString> m_fuseBitsOwnDescription;
     std::string m_programDir;

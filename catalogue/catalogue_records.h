@@ -10,6 +10,9 @@ struct ProgrammerEntry
     std::string id; // also the item's text in the programmer list
     std::string desc;
     std::string type;
+    // It talks to a bootloader, not to the chip (its type or its
+    // "prog_modes" say so): lock and fuse bits are out of its reach.
+    bool bootloader = false;
 };
 
 // One part definition of avrdude.conf. Held as item data by the part list,

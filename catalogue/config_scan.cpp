@@ -1,5 +1,6 @@
 #include "catalogue/config_scan.h"
 
+#include "catalogue/bootloader_programmers.h"
 #include "catalogue/text_helpers.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ struct ProgrammerBlock
     std::string parent;
     bool hasDesc = false;
     bool hasType = false;
+    std::optional<std::string> progModes;
 };
 
 struct PartBlock
@@ -292,6 +294,12 @@ std::vector<ProgrammerEntry> ScanProgrammers(std::string_view fileText)
         const std::string_view typeLine = ExtractBetweenView(block, "type", "\n", &typeFound);
         read.hasType = KeyOpensItsLine(block, typeFound, 4);
         read.entry.type = std::string(TrimBlanks(ExtractBetweenView(typeLine, "=", ";")));
+        std::int32_t modesFound = -1;
+        const std::string_view modesLine =
+            ExtractBetweenView(block, "prog_modes", "\n", &modesFound);
+        if (KeyOpensItsLine(block, modesFound, 10)) {
+            read.progModes = std::string(ExtractBetweenView(modesLine, "=", ";"));
+        }
         read.parent = ParentOf(block);
         blocks.push_back(std::move(read));
         return true;
@@ -311,7 +319,12 @@ std::vector<ProgrammerEntry> ScanProgrammers(std::string_view fileText)
                 merged.entry.type = ancestor.entry.type;
                 merged.hasType = true;
             }
+            if (!merged.progModes) {
+                merged.progModes = ancestor.progModes;
+            }
         });
+        merged.entry.bootloader =
+            IsBootloaderProgrammer(merged.entry.type, merged.progModes.value_or(std::string()));
         entries.push_back(std::move(merged.entry));
     }
     return entries;

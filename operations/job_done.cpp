@@ -15,7 +15,7 @@ qintptr CMainDlg::OnJobDone(quintptr, qintptr)
                 SetItemText(page->page, IDC_INFO_LABEL, page->readFailed);
                 break;
             }
-            SetItemText(page->page, IDC_BITS_EDIT, bits);
+            ShowReadBits(page->page, bits);
             SetItemText(page->page, IDC_INFO_LABEL, kReadComplete);
         } else if (status == page->pendingWrite) {
             SetItemText(page->page, IDC_INFO_LABEL, kResultsInCommandWindow);

@@ -152,21 +152,6 @@ const FuseByte* CMainDlg::ChosenPartFuseByte(const char* memory)
     return parts != nullptr ? m_fuseNames.Byte(ToBytes(parts->currentText()), memory) : nullptr;
 }
 
-bool CMainDlg::ConfirmFuseWrite(const char* memory, std::string_view bits)
-{
-    const FuseByte* byte = ChosenPartFuseByte(memory);
-    if (byte == nullptr) {
-        return true;
-    }
-    const std::vector<RiskyFuseBit> risky = RiskyFuseBits(*byte, BitsToBytes(bits));
-    if (risky.empty()) {
-        return true;
-    }
-    const std::string question = RiskyFuseWriteQuestion(*byte, BitsToImmediate(bits), risky);
-    return MessageBox(this, FromBytes(question), QStringLiteral("Risky Fuse Write"),
-                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
-}
-
 void CMainDlg::OnChooseFlashFile()
 {
     ChooseFile("Select a Flash File...", "All Files (*.*)|*.*|Intel Hex Files (*.hex)|*.hex||",
@@ -216,11 +201,17 @@ void CMainDlg::OnEepromVerify()
 
 void CMainDlg::OnLockProgram()
 {
-    RunImmediateWrite(kLockBitsPage, "lock", ItemText(PAGE_LOCKBITS, IDC_BITS_EDIT));
+    const std::string bits = ItemText(PAGE_LOCKBITS, IDC_BITS_EDIT);
+    const PartEntry* part = ChosenPart();
+    if (CheckBitText(bits, 1) &&
+        ConfirmLockWrite(part != nullptr ? part->desc : std::string(), ChosenProgrammer(), bits)) {
+        RunImmediateWrite(kLockBitsPage, "lock", bits);
+    }
 }
 
 void CMainDlg::OnLockRead()
 {
+    NoteLockRead();
     RunResultRead(kLockBitsPage, "lock");
 }
 
@@ -233,7 +224,12 @@ void CMainDlg::OnFuseProgram()
     // The text asked about is the text written, whatever a job's notice
     // does to the box while the question is open.
     const std::string bits = ItemText(PAGE_FUSEBITS, IDC_BITS_EDIT);
-    if (ConfirmFuseWrite(memory, bits)) {
+    if (!CheckBitText(bits, 1)) {
+        return;
+    }
+    const PartEntry* part = ChosenPart();
+    if (ConfirmFuseWrite(part != nullptr ? part->desc : std::string(), ChosenProgrammer(), memory,
+                         bits)) {
         RunImmediateWrite(kFuseBitsPage, memory, bits);
     }
 }
@@ -241,13 +237,18 @@ void CMainDlg::OnFuseProgram()
 void CMainDlg::OnFuseRead()
 {
     if (const char* memory = CheckedFuseMemory()) {
+        NoteFuseRead(memory);
         RunResultRead(kFuseBitsPage, memory);
     }
 }
 
 void CMainDlg::OnCalibrationProgram()
 {
-    RunImmediateWrite(kCalibrationPage, "calibration", ItemText(PAGE_CALIBRATION, IDC_BITS_EDIT));
+    const std::string bits = ItemText(PAGE_CALIBRATION, IDC_BITS_EDIT);
+    const PartEntry* part = ChosenPart();
+    if (CheckBitText(bits, part != nullptr ? part->hasCalibration : 0)) {
+        RunImmediateWrite(kCalibrationPage, "calibration", bits);
+    }
 }
 
 void CMainDlg::OnCalibrationRead()
