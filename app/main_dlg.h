@@ -195,6 +195,7 @@ private:
         QLabel* partLabel = nullptr;
         std::array<QAbstractButton*, 4> fuseRadios{}; // IDC_RADIO_FUSE to IDC_RADIO_LFUSE
         QLineEdit* fuseBits = nullptr;
+        QLineEdit* lockBits = nullptr;
         // The label texts of the records last shown. Records never change and
         // live until the teardown, which stops the refresh first, so a text
         // is formatted once per selection, not once per tick.

@@ -51,6 +51,8 @@ void CMainDlg::FindRefreshControls()
     }
     m_refresh.fuseBits =
         qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT));
+    m_refresh.lockBits =
+        qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_LOCKBITS, IDC_BITS_EDIT));
 }
 
 void CMainDlg::OnTimer(int id)

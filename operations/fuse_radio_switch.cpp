@@ -79,10 +79,11 @@ void CMainDlg::ShowReadBits(int page, const std::string& bits)
 
 void CMainDlg::RefreshLockBitsNote()
 {
-    auto* box = qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_LOCKBITS, IDC_BITS_EDIT));
+    QLineEdit* box = m_refresh.lockBits;
     if (box == nullptr) {
         return;
     }
+    // Five times a second: compared only while there is a note to show.
     const bool readThroughBootloader =
         !m_lockBootloaderText.empty() && ToBytes(box->text()) == m_lockBootloaderText;
     const QString note = readThroughBootloader ? BootloaderNote() : QString();
