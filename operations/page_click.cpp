@@ -4,7 +4,6 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "operations/bit_codec.h"
-#include "operations/fuse_bits_help.h"
 #include "operations/operation_arguments.h"
 #include "operations/status_texts.h"
 #include "platform/combo_list.h"
