@@ -130,6 +130,7 @@ bool CMainDlg::OnInitDialog()
         connect(fuseBits, &QLineEdit::textChanged, this, &CMainDlg::RefreshFuseBitsHelp);
     }
     FindRefreshControls();
+    ConnectFuseRadios();
     m_refreshTimer.start(kRefreshPeriodMs);
     // A file error while reading ends that step with the general report; the
     // window opens all the same.

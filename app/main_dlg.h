@@ -7,6 +7,7 @@
 #include "jobs/avrdude_probe.h"
 #include "jobs/job_ledger.h"
 #include "operations/data_file_guard.h"
+#include "operations/fuse_radio_texts.h"
 #include "operations/part_detection.h"
 #include "platform/port_list_refresher.h"
 #include "platform/program_path.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,8 +140,6 @@ private:
     // whether to stop it. True when nothing runs any more or it may be
     // stopped; `closing`: for the main window's close.
     bool ConfirmStopRunningJob(bool closing);
-    // The chosen part's record, or nullptr.
-    const PartEntry* ChosenPart() const;
     // Finishes the page's read or write that `job` was.
     void FinishPageJob(const JobRecord& job);
 
@@ -156,7 +156,8 @@ private:
     // The chosen part's memory `memory` ("flash", "eeprom") as the checks
     // name it.
     TargetMemory ChosenTargetMemory(const char* memory) const;
-    void RunResultRead(const PageOperations& page, const char* memory);
+    // True when the read has started.
+    bool RunResultRead(const PageOperations& page, const char* memory);
     // The memory of the first checked fuse radio; none checked: a warning,
     // and nullptr.
     const char* CheckedFuseMemory();
@@ -166,9 +167,31 @@ private:
     // The chosen part's fuse byte `memory` as avr-libc names it, or nullptr.
     // Runs on every refresh while a fuse radio is checked.
     const FuseByte* ChosenPartFuseByte(const char* memory);
-    // Before a fuse write to `part` that could shut the chip out of serial
-    // programming: asks whether to go on. True when the write may run.
-    bool ConfirmFuseWrite(const char* memory, std::string_view bits, const std::string& part);
+    // Before a fuse write of `bits` to `memory` of the part described `part`
+    // through `programmer` that could shut the chip out of serial
+    // programming, change its clock, cannot be checked or goes through a
+    // bootloader: asks whether to go on, once. True when the write may run.
+    bool ConfirmFuseWrite(const std::string& part, const ProgrammerEntry* programmer,
+                          const char* memory, std::string_view bits);
+    // Before a lock write through a bootloader: asks whether to go on.
+    bool ConfirmLockWrite(const std::string& part, const ProgrammerEntry* programmer,
+                          std::string_view bits);
+    // Whether `bits` is bit text of `bytes` bytes (0: any number); if not, an
+    // "Error" box says what it must be.
+    bool CheckBitText(std::string_view bits, std::size_t bytes);
+    const PartEntry* ChosenPart() const;
+    const ProgrammerEntry* ChosenProgrammer() const;
+    // The fuse radios' own texts: a radio chosen shows its byte's text.
+    void ConnectFuseRadios();
+    void OnFuseRadioChosen(const char* memory);
+    // A lock or fuse read starts through the chosen programmer.
+    void NoteLockRead();
+    void NoteFuseRead(const char* memory);
+    // A read's bits arrive; the fuse page's go to the byte that was read.
+    void ShowReadBits(int page, const std::string& bits);
+    // The bit-text box of the Lock Bits page tells of a read through a
+    // bootloader.
+    void RefreshLockBitsNote();
     // Names the bits of the chosen fuse byte in the bit-text box's tooltip
     // and accessible description.
     void RefreshFuseBitsHelp();
@@ -203,6 +226,7 @@ private:
         QLabel* partLabel = nullptr;
         std::array<QAbstractButton*, 4> fuseRadios{}; // IDC_RADIO_FUSE to IDC_RADIO_LFUSE
         QLineEdit* fuseBits = nullptr;
+        QLineEdit* lockBits = nullptr;
         // The label texts of the records last shown. Records never change and
         // live until the teardown, which stops the refresh first, so a text
         // is formatted once per selection, not once per tick.
@@ -222,6 +246,14 @@ private:
     FileDropRouter m_fileDrops;
     DataFileGuard m_dataFileGuard{this};
     FuseNames m_fuseNames;
+    FuseRadioTexts m_fuseTexts;
+    // Parts whose fuse bits nothing describes, once a write was allowed.
+    std::set<std::string, std::less<>> m_uncheckedFuseParts;
+    // Whether the lock read under way goes through a bootloader, and the
+    // text such a read gave.
+    bool m_lockReadThroughBootloader = false;
+    std::string m_lockBootloaderText;
+    std::optional<QString> m_lockBitsOwnDescription;
     // The bit-text box's accessible description before any bit names.
     std::optional<QString> m_fuseBitsOwnDescription;
     std::string m_programDir;

@@ -13,6 +13,9 @@ struct ProgrammerEntry
     // The programming modes it offers, as written ("PM_TPI | PM_ISP"), or
     // empty when the definition gives none.
     std::string progModes;
+    // It talks to a bootloader, not to the chip (its type or its
+    // "prog_modes" say so): lock and fuse bits are out of its reach.
+    bool bootloader = false;
 };
 
 // One part definition of avrdude.conf. Held as item data by the part list,

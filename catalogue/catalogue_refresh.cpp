@@ -4,6 +4,7 @@
 #include "app/tab_dlg_ctrl.h"
 #include "catalogue/catalogue_records.h"
 #include "operations/fuse_bits_help.h"
+#include "operations/fuse_write_question.h"
 #include "platform/combo_list.h"
 #include "platform/dialog_item.h"
 #include "platform/text_bytes.h"
@@ -50,6 +51,8 @@ void CMainDlg::FindRefreshControls()
     }
     m_refresh.fuseBits =
         qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT));
+    m_refresh.lockBits =
+        qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_LOCKBITS, IDC_BITS_EDIT));
 }
 
 void CMainDlg::OnTimer(int id)
@@ -92,6 +95,7 @@ void CMainDlg::OnTimer(int id)
     }
     // After the radios, so that one unchecked just now names nothing.
     RefreshFuseBitsHelp();
+    RefreshLockBitsNote();
 }
 
 void CMainDlg::RefreshFuseBitsHelp()
@@ -102,8 +106,11 @@ void CMainDlg::RefreshFuseBitsHelp()
     }
     const char* memory = FirstCheckedFuseMemory();
     const FuseByte* byte = memory != nullptr ? ChosenPartFuseByte(memory) : nullptr;
-    const QString bitNames =
-        byte != nullptr ? FromBytes(DescribeFuseBits(*byte, ToBytes(box->text()))) : QString();
+    const std::string text = ToBytes(box->text());
+    QString bitNames = byte != nullptr ? FromBytes(DescribeFuseBits(*byte, text)) : QString();
+    if (m_fuseTexts.ShowsBootloaderRead(text)) {
+        bitNames = BitsBoxDescription(FromBytes(kReadThroughBootloader), bitNames);
+    }
     // Five times a second: only a change is written.
     if (box->toolTip() == bitNames) {
         return;

@@ -1,5 +1,6 @@
 #include "catalogue/config_scan.h"
 
+#include "catalogue/bootloader_programmers.h"
 #include "catalogue/text_helpers.h"
 
 #include <algorithm>
@@ -345,6 +346,7 @@ std::vector<ProgrammerEntry> ScanProgrammers(std::string_view fileText)
                 merged.hasProgModes = true;
             }
         });
+        merged.entry.bootloader = IsBootloaderProgrammer(merged.entry.type, merged.entry.progModes);
         entries.push_back(std::move(merged.entry));
     }
     return entries;

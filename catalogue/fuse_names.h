@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-// The names of the fuse bits of each part, from avr-libc's device headers.
+// The names of the fuse bits of each part, from avr-libc's device headers,
+// or for the few parts whose fuses avr-libc does not describe, from their
+// datasheets (a sibling's header, or a table of their own).
 // A part's header is read the first time the part is asked about, and what
 // was found, or that nothing was, is kept for the rest of the run.
 class FuseNames
@@ -25,6 +27,8 @@ public:
     const FuseByte* Byte(std::string_view partDescription, std::string_view memory);
 
 private:
+    std::optional<FuseHeader> FindHeader(std::string_view partDescription) const;
+
     std::string m_includeDir;
     std::map<std::string, std::optional<FuseHeader>, std::less<>> m_headers;
 };

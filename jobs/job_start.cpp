@@ -55,12 +55,3 @@ bool CMainDlg::ConfirmStopRunningJob(bool closing)
     return MessageBox(this, FromBytes(question), QStringLiteral("Job Running"),
                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
-
-const PartEntry* CMainDlg::ChosenPart() const
-{
-    const ComboList* parts = m_refresh.parts;
-    if (parts == nullptr || parts->GetCurSel() < 0) {
-        return nullptr;
-    }
-    return static_cast<const PartEntry*>(parts->GetItemData(parts->GetCurSel()));
-}

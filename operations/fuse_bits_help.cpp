@@ -2,6 +2,7 @@
 
 #include "catalogue/text_helpers.h"
 #include "operations/bit_codec.h"
+#include "operations/fuse_bit_roles.h"
 
 #include <algorithm>
 
@@ -24,20 +25,6 @@ std::string_view SingleByteDigits(std::string_view bitText)
         std::all_of(bitText.begin(), bitText.end(), [](char c) { return c == '0' || c == '1'; });
     return bitText.size() == kBits && binary ? bitText : std::string_view();
 }
-
-struct RiskyState
-{
-    std::string_view name;
-    bool programmed;
-};
-
-// RSTDISBL turns the reset pin, which ISP needs, into a port pin; DWEN hands
-// it to debugWIRE; without SPIEN the chip no longer answers over ISP.
-constexpr RiskyState kRiskyStates[] = {
-    {"RSTDISBL", true},
-    {"DWEN", true},
-    {"SPIEN", false},
-};
 
 } // namespace
 
@@ -67,37 +54,30 @@ std::string DescribeFuseBits(const FuseByte& byte, std::string_view bitText)
 std::vector<RiskyFuseBit> RiskyFuseBits(const FuseByte& byte, std::string_view bytes)
 {
     std::vector<RiskyFuseBit> risky;
-    for (const RiskyState& state : kRiskyStates) {
-        const FuseBit* bit = byte.Named(state.name);
-        if (bit == nullptr) {
+    for (const FuseBit& bit : byte.bits) {
+        const FuseBitRole role = RoleOfFuseBit(bit.name);
+        // RSTDISBL turns the reset pin, which ISP needs, into a port pin;
+        // DWEN hands it to debugWIRE; without SPIEN the chip no longer
+        // answers over ISP.
+        bool riskyState = false;
+        if (role == FuseBitRole::ResetDisable || role == FuseBitRole::DebugWire) {
+            riskyState = true;
+        } else if (role != FuseBitRole::SerialProgramming) {
             continue;
         }
         const bool reached = std::any_of(bytes.begin(), bytes.end(), [&](char value) {
-            const bool programmed = (static_cast<unsigned char>(value) >> bit->position & 1u) == 0;
-            return programmed == state.programmed;
+            const bool programmed = (static_cast<unsigned char>(value) >> bit.position & 1u) == 0;
+            return programmed == riskyState;
         });
-        if (reached) {
-            risky.push_back({bit, state.programmed});
+        const bool listed = std::any_of(risky.begin(), risky.end(), [&](const RiskyFuseBit& entry) {
+            return entry.bit->position == bit.position;
+        });
+        if (reached && !listed) {
+            risky.push_back({&bit, riskyState});
         }
     }
     std::sort(risky.begin(), risky.end(), [](const RiskyFuseBit& a, const RiskyFuseBit& b) {
         return a.bit->position > b.bit->position;
     });
     return risky;
-}
-
-std::string RiskyFuseWriteQuestion(const FuseByte& byte, std::string_view valueList,
-                                   const std::vector<RiskyFuseBit>& risky)
-{
-    std::string text = "Writing " + std::string(valueList) + " to the " + byte.title + " would:";
-    for (const RiskyFuseBit& entry : risky) {
-        text +=
-            std::string("\n- ") + (entry.programmed ? "program " : "unprogram ") + entry.bit->name;
-        if (!entry.bit->comment.empty()) {
-            text += " (" + entry.bit->comment + ")";
-        }
-    }
-    text += "\nAfter this, the chip can no longer be programmed over ISP without a high-voltage "
-            "programmer.\n\nWrite it all the same?";
-    return text;
 }

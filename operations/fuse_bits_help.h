@@ -15,7 +15,7 @@
 std::string DescribeFuseBits(const FuseByte& byte, std::string_view bitText);
 
 // A bit whose new state could shut the chip out of serial programming:
-// RSTDISBL or DWEN programmed, or SPIEN unprogrammed.
+// reset disable (RSTDISBL, RSTDSBL) or DWEN programmed, or SPIEN unprogrammed.
 struct RiskyFuseBit
 {
     const FuseBit* bit;
@@ -25,7 +25,3 @@ struct RiskyFuseBit
 // The risky bits of writing `bytes` (as BitsToBytes gives them) to `byte`,
 // from MSB to LSB, each once. Empty when nothing risky would be written.
 std::vector<RiskyFuseBit> RiskyFuseBits(const FuseByte& byte, std::string_view bytes);
-
-// The question asked before such a write of `valueList` ("0x5F") to `byte`.
-std::string RiskyFuseWriteQuestion(const FuseByte& byte, std::string_view valueList,
-                                   const std::vector<RiskyFuseBit>& risky);

@@ -39,7 +39,7 @@ void CMainDlg::FinishPageJob(const JobRecord& job)
                 SetItemText(page->page, IDC_INFO_LABEL, page->readFailed);
                 return;
             }
-            SetItemText(page->page, IDC_BITS_EDIT, bits);
+            ShowReadBits(page->page, bits);
             SetItemText(page->page, IDC_INFO_LABEL, kReadComplete);
         } else if (status == page->pendingWrite) {
             SetItemText(page->page, IDC_INFO_LABEL, kResultsInCommandWindow);

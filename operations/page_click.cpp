@@ -3,7 +3,6 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "operations/bit_codec.h"
-#include "operations/fuse_bits_help.h"
 #include "operations/job_questions.h"
 #include "operations/operation_arguments.h"
 #include "operations/status_texts.h"
@@ -131,19 +130,21 @@ void CMainDlg::RunImmediateWrite(const PageOperations& page, const JobRecord& jo
     }
 }
 
-void CMainDlg::RunResultRead(const PageOperations& page, const char* memory)
+bool CMainDlg::RunResultRead(const PageOperations& page, const char* memory)
 {
     const std::string path = m_filesDir + std::string(page.resultFile);
     auto job = TakeJob(page.page, JobRecord::Operation::Read, memory, path);
     if (!job) {
-        return;
+        return false;
     }
     // Removed once the job is sure to start: an earlier read's result must
     // never pass for this one's.
     job->resultFile = true;
-    if (RunAvrdude(*job, ResultReadArguments(memory, path))) {
-        SetItemText(page.page, IDC_INFO_LABEL, page.pendingRead);
+    if (!RunAvrdude(*job, ResultReadArguments(memory, path))) {
+        return false;
     }
+    SetItemText(page.page, IDC_INFO_LABEL, page.pendingRead);
+    return true;
 }
 
 const char* CMainDlg::FirstCheckedFuseMemory() const
@@ -173,21 +174,6 @@ const FuseByte* CMainDlg::ChosenPartFuseByte(const char* memory)
 {
     const ComboList* parts = m_refresh.parts;
     return parts != nullptr ? m_fuseNames.Byte(ToBytes(parts->currentText()), memory) : nullptr;
-}
-
-bool CMainDlg::ConfirmFuseWrite(const char* memory, std::string_view bits, const std::string& part)
-{
-    const FuseByte* byte = m_fuseNames.Byte(part, memory);
-    if (byte == nullptr) {
-        return true;
-    }
-    const std::vector<RiskyFuseBit> risky = RiskyFuseBits(*byte, BitsToBytes(bits));
-    if (risky.empty()) {
-        return true;
-    }
-    const std::string question = RiskyFuseWriteQuestion(*byte, BitsToImmediate(bits), risky);
-    return MessageBox(this, FromBytes(question), QStringLiteral("Risky Fuse Write"),
-                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void CMainDlg::OnChooseFlashFile()
@@ -248,14 +234,19 @@ void CMainDlg::OnEepromVerify()
 
 void CMainDlg::OnLockProgram()
 {
-    if (const auto job = TakeJob(PAGE_LOCKBITS, JobRecord::Operation::Write, "lock", {})) {
-        RunImmediateWrite(kLockBitsPage, *job, ItemText(PAGE_LOCKBITS, IDC_BITS_EDIT));
+    const auto job = TakeJob(PAGE_LOCKBITS, JobRecord::Operation::Write, "lock", {});
+    const std::string bits = ItemText(PAGE_LOCKBITS, IDC_BITS_EDIT);
+    if (job && CheckBitText(bits, 1) && ConfirmLockWrite(job->part, ChosenProgrammer(), bits)) {
+        RunImmediateWrite(kLockBitsPage, *job, bits);
     }
 }
 
 void CMainDlg::OnLockRead()
 {
-    RunResultRead(kLockBitsPage, "lock");
+    // Noted once the read runs: a read that never starts leaves no trace.
+    if (RunResultRead(kLockBitsPage, "lock")) {
+        NoteLockRead();
+    }
 }
 
 void CMainDlg::OnFuseProgram()
@@ -269,23 +260,26 @@ void CMainDlg::OnFuseProgram()
     const std::string bits = ItemText(PAGE_FUSEBITS, IDC_BITS_EDIT);
     // So is the part: the question and the write concern the one taken here.
     const auto job = TakeJob(PAGE_FUSEBITS, JobRecord::Operation::Write, memory, {});
-    if (job && ConfirmFuseWrite(memory, bits, job->part)) {
+    if (job && CheckBitText(bits, 1) &&
+        ConfirmFuseWrite(job->part, ChosenProgrammer(), memory, bits)) {
         RunImmediateWrite(kFuseBitsPage, *job, bits);
     }
 }
 
 void CMainDlg::OnFuseRead()
 {
-    if (const char* memory = CheckedFuseMemory()) {
-        RunResultRead(kFuseBitsPage, memory);
+    if (const char* memory = CheckedFuseMemory(); memory && RunResultRead(kFuseBitsPage, memory)) {
+        NoteFuseRead(memory);
     }
 }
 
 void CMainDlg::OnCalibrationProgram()
 {
-    if (const auto job =
-            TakeJob(PAGE_CALIBRATION, JobRecord::Operation::Write, "calibration", {})) {
-        RunImmediateWrite(kCalibrationPage, *job, ItemText(PAGE_CALIBRATION, IDC_BITS_EDIT));
+    const auto job = TakeJob(PAGE_CALIBRATION, JobRecord::Operation::Write, "calibration", {});
+    const std::string bits = ItemText(PAGE_CALIBRATION, IDC_BITS_EDIT);
+    const PartEntry* part = ChosenPart();
+    if (job && CheckBitText(bits, part != nullptr ? part->hasCalibration : 0)) {
+        RunImmediateWrite(kCalibrationPage, *job, bits);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
 #include "message_recorder.h"
+#include "modal_box_catcher.h"
 #include "platform/combo_list.h"
 #include "platform/command_window.h"
 #include "platform/dialog_item.h"
@@ -240,7 +241,18 @@ void EndToEndTest::fuseWriteThenRead()
     StartDevice({});
     CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_LFUSE, BST_CHECKED);
     m_running->SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "11100010");
-    RunJob(PAGE_FUSEBITS, IDC_BUTTON_1003);
+    {
+        // Through "arduino", a bootloader, and off the factory default's
+        // CKDIV8: asked first, once.
+        ModalBoxCatcher boxes(QMessageBox::Yes);
+        RunJob(PAGE_FUSEBITS, IDC_BUTTON_1003);
+        QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+        QCOMPARE(boxes.Boxes()[0].caption, QString("Risky Fuse Write"));
+        const QString& question = boxes.Boxes()[0].text;
+        QVERIFY2(question.contains("\n- change CKDIV8 ") &&
+                     question.contains("The programmer \"arduino\" talks to a bootloader"),
+                 qPrintable(question));
+    }
     QCOMPARE(m_running->Text(PAGE_FUSEBITS, IDC_INFO_LABEL), QString(" Results in command window"));
     QVERIFY2(Screen().contains("1 byte of lfuse verified"), qPrintable(Screen()));
     // avrdude 7 has no safemode, and refuses or complains of its switch.

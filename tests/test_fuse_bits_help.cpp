@@ -17,6 +17,9 @@ const FuseByte kHigh{"High Fuse Byte",
 // The same risky bits elsewhere, as on the ATtiny13, and no default.
 const FuseByte kLowReset{"High Fuse Byte", "hfuse", {{0, "RSTDISBL", ""}, {3, "DWEN", ""}}, {}};
 
+// The AT90USB162's spelling of reset disable.
+const FuseByte kUsbHigh{"High Fuse Byte", "hfuse", {{6, "RSTDSBL", ""}, {5, "SPIEN", ""}}, 0xD9};
+
 const FuseByte kHarmless{"Low Fuse Byte", "lfuse", {{7, "CKDIV8", "Divide clock by 8"}}, 0x62};
 
 TEST(DescribeFuseBits, NamesEveryBitFromMsbWithItsStateAndTheDefault)
@@ -90,25 +93,12 @@ TEST(RiskyFuseBits, ProgrammedResetOrDebugWireOrUnprogrammedSerialProgramming)
         {&kLowReset, "\xFE", "+RSTDISBL "},     // wherever the header has it
         {&kLowReset, "\x7F", ""},               // bit 7 means nothing there
         {&kHarmless, std::string(1, '\0'), ""}, // no risky bit in the byte
+        {&kUsbHigh, "\x9F", "+RSTDSBL "},       // the other spelling
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Names(RiskyFuseBits(*c.byte, c.bytes)), c.risky)
             << c.byte->memory << " " << static_cast<int>(c.bytes.empty() ? -1 : c.bytes[0] & 0xFF);
     }
-}
-
-TEST(RiskyFuseWriteQuestion, NamesEachBitAndWhatFollows)
-{
-    EXPECT_EQ(RiskyFuseWriteQuestion(kHigh, "0x39", RiskyFuseBits(kHigh, "\x39")),
-              "Writing 0x39 to the High Fuse Byte would:\n"
-              "- program RSTDISBL (External reset disable)\n"
-              "- program DWEN (debugWIRE Enable)\n"
-              "- unprogram SPIEN (Enable Serial programming)\n"
-              "After this, the chip can no longer be programmed over ISP without a high-voltage "
-              "programmer.\n\nWrite it all the same?");
-    EXPECT_NE(RiskyFuseWriteQuestion(kLowReset, "0xFE", RiskyFuseBits(kLowReset, "\xFE"))
-                  .find("\n- program RSTDISBL\n"),
-              std::string::npos);
 }
 
 } // namespace

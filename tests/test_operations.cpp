@@ -215,9 +215,9 @@ void OperationsTest::everyRowComposesItsJob_data()
                                   << "-U lock:r:'%1lock_bits.raw':r"
                                   << "x"
                                   << " Trying to read lockbits...";
-    QTest::newRow("12 fuse program, efuse") << PAGE_FUSEBITS << IDC_BUTTON_1003 << 0 << " 1  0101x "
-                                            << IDC_RADIO_EFUSE << "-U efuse:w:'0x01,0x05':m"
-                                            << " 1  0101x "
+    QTest::newRow("12 fuse program, efuse") << PAGE_FUSEBITS << IDC_BUTTON_1003 << 0 << " 00000101 "
+                                            << IDC_RADIO_EFUSE << "-U efuse:w:'0x05':m"
+                                            << " 00000101 "
                                             << " Trying to write fusebits...";
     QTest::newRow("13 fuse read, hfuse") << PAGE_FUSEBITS << IDC_BUTTON_1004 << 0 << ""
                                          << IDC_RADIO_HFUSE << "-U hfuse:r:'%1fuse_bits.raw':r"
@@ -228,8 +228,9 @@ void OperationsTest::everyRowComposesItsJob_data()
                                          << ""
                                          << " Trying to read fusebits...";
     QTest::newRow("14 calibration program")
-        << PAGE_CALIBRATION << IDC_BUTTON_1003 << 0 << "" << 0 << "-U calibration:w:'':m"
-        << ""
+        << PAGE_CALIBRATION << IDC_BUTTON_1003 << 0 << "01111011 10000000" << 0
+        << "-U calibration:w:'0x7B,0x80':m"
+        << "01111011 10000000"
         << " Trying to write calibration bits...";
     QTest::newRow("15 calibration read") << PAGE_CALIBRATION << IDC_BUTTON_1004 << 0 << "1" << 0
                                          << "-U calibration:r:'%1cal_bits.raw':r"
