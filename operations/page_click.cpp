@@ -179,7 +179,11 @@ bool CMainDlg::ConfirmFuseWrite(const char* memory, std::string_view bits, const
     if (risky.empty()) {
         return true;
     }
-    const std::string question = RiskyFuseWriteQuestion(*byte, BitsToImmediate(bits), risky);
+    // The question names the part it concerns: "the High Fuse Byte of the
+    // ATtiny85".
+    FuseByte ofPart = *byte;
+    ofPart.title += " of the " + part;
+    const std::string question = RiskyFuseWriteQuestion(ofPart, BitsToImmediate(bits), risky);
     return MessageBox(this, FromBytes(question), QStringLiteral("Risky Fuse Write"),
                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }

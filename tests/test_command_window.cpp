@@ -301,9 +301,9 @@ void CommandWindowTest::portLineAboveAvrdudesOutput()
     port.replace("<dir>", m_programDir->path());
     line.replace("<dir>", m_programDir->path());
     WriteStub("printf '%s|' \"$@\" > \"$0.args\"\necho 'avrdude: ser_open(): cannot open port'\n");
-    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_SECOND_LIST))
-        ->setEditText(port);
-    m_window->RunAvrdude(JobRecord{}, "-e");
+    JobRecord job;
+    job.port = port.toStdString();
+    m_window->RunAvrdude(job, "-e");
     CommandWindow* window = WaitForWindow();
     QVERIFY(window);
     QTRY_COMPARE_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE), 1, 10000);

@@ -2,6 +2,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "message_recorder.h"
+#include "modal_box_catcher.h"
 #include "platform/combo_list.h"
 #include "platform/group_frame.h"
 #include "resources/resource_ids.h"
@@ -142,6 +143,8 @@ void TabHostTest::clickOnButtonPostsTheButton()
 {
     QWidget* erase = m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_ERASE);
     QVERIFY(qobject_cast<QPushButton*>(erase));
+    // The erase asks first (or says what to choose): answered No.
+    ModalBoxCatcher boxes(QMessageBox::No);
     ClickAt(CentreIn(erase));
     Settle();
     QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 1);
