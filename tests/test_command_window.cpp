@@ -53,6 +53,7 @@ private slots:
     void teardownClosesAnOpenWindow();
     void unwritableScriptLeavesTheEarlierWindowOpen();
     void missingAvrdudeStillSendsTheNotice();
+    void outputCannotRenameTheWindow();
     void portLineAboveAvrdudesOutput_data();
     void portLineAboveAvrdudesOutput();
 
@@ -263,6 +264,27 @@ void CommandWindowTest::unwritableScriptLeavesTheEarlierWindowOpen()
     QCOMPARE(boxes.Boxes()[1].caption, QString("Error"));
     QCOMPARE(CommandWindow::Find(kTitle), earlier);
     QVERIFY(earlier->isVisible());
+}
+
+void CommandWindowTest::outputCannotRenameTheWindow()
+{
+    // avrdude prints a file name that holds a title sequence.
+    WriteStub("printf 'reading \\033]0;evil.hex\\007 now\\n'\necho $$ > \"$0.pid\"\n"
+              "exec sleep 60\n");
+    m_window->RunAvrdude(JobRecord{}, "-e");
+    CommandWindow* first = WaitForWindow();
+    QVERIFY(first);
+    QTRY_VERIFY(first->Terminal()->ScreenText().contains("reading  now"));
+    QCOMPARE(first->windowTitle(), kTitle);
+    qint64 avrdude = 0;
+    QTRY_VERIFY((avrdude = StubPid()) > 0);
+
+    // The next job still finds the window, and ends its job: never two
+    // avrdude runs at once on one port.
+    QFile::remove(m_bin->filePath("avrdude.pid"));
+    ModalBoxCatcher yes(QMessageBox::Yes);
+    m_window->RunAvrdude(JobRecord{}, "-e");
+    QTRY_VERIFY_WITH_TIMEOUT(IsGone(avrdude), 5000);
 }
 
 void CommandWindowTest::missingAvrdudeStillSendsTheNotice()
