@@ -105,15 +105,18 @@ void CMainDlg::ChooseFile(const char* title, const char* filter, int box)
 
 void CMainDlg::RunDataFileJob(const char* memory, char operation, int box, const char* defaultName)
 {
+    // Taken first: without a part or programmer the box stays as it is.
+    auto job = TakeJob(PAGE_PROGRAMMING, OperationOf(operation), memory, {});
+    if (!job) {
+        return;
+    }
     std::string file = ItemText(PAGE_PROGRAMMING, box);
     if (file.empty() && defaultName != nullptr) {
         file = defaultName;
         SetItemText(PAGE_PROGRAMMING, box, file);
     }
-    const auto job = TakeJob(PAGE_PROGRAMMING, OperationOf(operation), memory, file);
-    if (job) {
-        RunAvrdude(*job, DataFileArguments(memory, operation, file, GetFormatLetter()));
-    }
+    job->file = file;
+    RunAvrdude(*job, DataFileArguments(memory, operation, file, GetFormatLetter()));
 }
 
 void CMainDlg::RunImmediateWrite(const PageOperations& page, const JobRecord& job,

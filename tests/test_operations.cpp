@@ -551,6 +551,8 @@ void OperationsTest::nothingChosenRunsNothing()
     QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
     QVERIFY(!QFile::exists(ScriptPath()));
     QVERIFY(QFile::exists(m_dir->filePath("lock_bits.raw")));
+    QCOMPARE(Text(PAGE_PROGRAMMING, IDC_BITS_EDIT), QString("blink.hex"));
+    QCOMPARE(Text(PAGE_PROGRAMMING, IDC_EEPROM_FILE), QString("")); // no default name put in
     for (const int other : {PAGE_LOCKBITS, PAGE_FUSEBITS, PAGE_CALIBRATION}) {
         QCOMPARE(Text(other, IDC_INFO_LABEL), QString(" Ready..."));
     }
