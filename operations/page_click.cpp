@@ -104,20 +104,25 @@ void CMainDlg::ChooseFile(const char* title, const char* filter, int box)
 
 void CMainDlg::RunDataFileJob(const char* memory, char operation, int box, const char* defaultName)
 {
+    // Taken first: without a part or programmer nothing is asked and the box
+    // stays as it is.
+    auto job = TakeJob(PAGE_PROGRAMMING, OperationOf(operation), memory, {});
+    if (!job) {
+        return;
+    }
     std::string file = ItemText(PAGE_PROGRAMMING, box);
     const bool takeDefault = file.empty() && defaultName != nullptr;
     if (takeDefault) {
         file = defaultName;
     }
-    // What is missing is said before any question about the file.
-    const auto job = TakeJob(PAGE_PROGRAMMING, OperationOf(operation), memory, file);
     // A "No" leaves the box as the user left it.
-    if (!job || !AdmitDataFile(memory, operation, file)) {
+    if (!AdmitDataFile(memory, operation, file)) {
         return;
     }
     if (takeDefault) {
         SetItemText(PAGE_PROGRAMMING, box, file);
     }
+    job->file = file;
     RunAvrdude(*job, DataFileArguments(memory, operation, file, GetFormatLetter()));
 }
 

@@ -53,6 +53,7 @@ private slots:
     void teardownClosesAnOpenWindow();
     void unwritableScriptLeavesTheEarlierWindowOpen();
     void missingAvrdudeStillSendsTheNotice();
+    void outputCannotRenameTheWindow();
     void portLineAboveAvrdudesOutput_data();
     void portLineAboveAvrdudesOutput();
 
@@ -265,6 +266,27 @@ void CommandWindowTest::unwritableScriptLeavesTheEarlierWindowOpen()
     QVERIFY(earlier->isVisible());
 }
 
+void CommandWindowTest::outputCannotRenameTheWindow()
+{
+    // avrdude prints a file name that holds a title sequence.
+    WriteStub("printf 'reading \\033]0;evil.hex\\007 now\\n'\necho $$ > \"$0.pid\"\n"
+              "exec sleep 60\n");
+    m_window->RunAvrdude(JobRecord{}, "-e");
+    CommandWindow* first = WaitForWindow();
+    QVERIFY(first);
+    QTRY_VERIFY(first->Terminal()->ScreenText().contains("reading  now"));
+    QCOMPARE(first->windowTitle(), kTitle);
+    qint64 avrdude = 0;
+    QTRY_VERIFY((avrdude = StubPid()) > 0);
+
+    // The next job still finds the window, and ends its job: never two
+    // avrdude runs at once on one port.
+    QFile::remove(m_bin->filePath("avrdude.pid"));
+    ModalBoxCatcher yes(QMessageBox::Yes);
+    m_window->RunAvrdude(JobRecord{}, "-e");
+    QTRY_VERIFY_WITH_TIMEOUT(IsGone(avrdude), 5000);
+}
+
 void CommandWindowTest::missingAvrdudeStillSendsTheNotice()
 {
     // A search path with no avrdude on it, but the tools of the pause.
@@ -301,9 +323,9 @@ void CommandWindowTest::portLineAboveAvrdudesOutput()
     port.replace("<dir>", m_programDir->path());
     line.replace("<dir>", m_programDir->path());
     WriteStub("printf '%s|' \"$@\" > \"$0.args\"\necho 'avrdude: ser_open(): cannot open port'\n");
-    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_SECOND_LIST))
-        ->setEditText(port);
-    m_window->RunAvrdude(JobRecord{}, "-e");
+    JobRecord job;
+    job.port = port.toStdString();
+    m_window->RunAvrdude(job, "-e");
     CommandWindow* window = WaitForWindow();
     QVERIFY(window);
     QTRY_COMPARE_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE), 1, 10000);

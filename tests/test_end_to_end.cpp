@@ -76,7 +76,9 @@ private slots:
     void pageReadsFillTheBitText();
     void fuseWriteThenRead();
     void silentDeviceEndsInAFailedRead();
+    void detectPartFindsTheChipFromAnotherChosenPart_data();
     void detectPartFindsTheChipFromAnotherChosenPart();
+    void aSecondClickAnsweredNoLeavesAFlashWriteToFinish();
 
 private:
     void StartDevice(const QStringList& options);
@@ -210,7 +212,10 @@ void EndToEndTest::eepromWriteReadAndErase()
     RunJob(PAGE_PROGRAMMING, IDC_EEPROM_READ);
     QCOMPARE(Read(m_dir->filePath("back.eep")).left(data.size()), data);
 
-    RunJob(PAGE_PROGRAMMING, IDC_ERASE);
+    {
+        const ModalBoxCatcher yes(QMessageBox::Yes); // "Erase Chip" asks first
+        RunJob(PAGE_PROGRAMMING, IDC_ERASE);
+    }
     QVERIFY2(Screen().contains("erasing chip"), qPrintable(Screen()));
     QVERIFY(QFile::remove(m_dir->filePath("back.eep")));
     RunJob(PAGE_PROGRAMMING, IDC_EEPROM_READ);
@@ -272,13 +277,27 @@ void EndToEndTest::silentDeviceEndsInAFailedRead()
              qPrintable(Screen()));
 }
 
+void EndToEndTest::detectPartFindsTheChipFromAnotherChosenPart_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("another part chosen") << "ATmega168";
+    // A first start: avrdude is told of a part that the bootloader
+    // programmer can reach.
+    QTest::newRow("no part chosen") << "";
+}
+
 void EndToEndTest::detectPartFindsTheChipFromAnotherChosenPart()
 {
+    QFETCH(QString, chosen);
     StartDevice({});
     auto* parts =
         qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST));
-    QVERIFY(parts->SelectString(-1, "ATmega168") >= 0);
-    QCOMPARE(parts->currentText(), QString("ATmega168"));
+    if (chosen.isEmpty()) {
+        parts->SetCurSel(-1);
+    } else {
+        QVERIFY(parts->SelectString(-1, chosen) >= 0);
+    }
+    QCOMPARE(parts->currentText(), chosen);
     QAction* detect = nullptr;
     for (QAction* action : m_window->WindowMenu()->actions()) {
         detect = action->text() == "&Detect Part" ? action : detect;
@@ -291,7 +310,9 @@ void EndToEndTest::detectPartFindsTheChipFromAnotherChosenPart()
 
     // The chip is not the ATmega168 that avrdude was told of, and -F let it
     // go on. Its signature is also the LGT8F328P's; ATmega328P comes first.
-    QVERIFY2(Screen().contains("expected signature for ATmega168"), qPrintable(Screen()));
+    if (!chosen.isEmpty()) {
+        QVERIFY2(Screen().contains("expected signature for " + chosen), qPrintable(Screen()));
+    }
     QCOMPARE(parts->currentText(), QString("ATmega328P"));
     QTRY_COMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_INFO_LABEL),
                  QString("Flash Size:\t32768\nEEPROM Size:\t1024"));
@@ -299,6 +320,44 @@ void EndToEndTest::detectPartFindsTheChipFromAnotherChosenPart()
     m_window->close();
     const QByteArray settings = Read(m_dir->filePath("Korvel.ini"));
     QCOMPARE(ReadSetting(settings.toStdString(), kDeviceKey), std::string("ATmega328P"));
+}
+
+void EndToEndTest::aSecondClickAnsweredNoLeavesAFlashWriteToFinish()
+{
+    StartDevice({});
+    const QByteArray firmware = Firmware(28 * 1024);
+    QVERIFY(Write(m_dir->filePath("big.bin"), firmware));
+    QVERIFY(Convert(m_dir->filePath("big.bin"), "binary", m_dir->filePath("big.hex"), "ihex"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("big.hex"));
+    const int before = m_messages->Count(WM_JOB_DONE);
+    m_running->Click(PAGE_PROGRAMMING, IDC_BUTTON_1004);
+    // Well into the write, "Verify" is clicked, and the question answered No.
+    QTRY_VERIFY_WITH_TIMEOUT(Screen().contains("Writing |"), kJobTimeoutMs);
+    QCOMPARE(m_messages->Count(WM_JOB_DONE), before);
+    ModalBoxCatcher boxes(QMessageBox::No);
+    m_running->Click(PAGE_PROGRAMMING, IDC_FLASH_VERIFY);
+    QTRY_COMPARE(boxes.Boxes().size(), std::size_t(1));
+    QCOMPARE(boxes.Boxes()[0].caption, QString("Job Running"));
+    QVERIFY2(boxes.Boxes()[0].text.startsWith(
+                 "avrdude is still writing \"" + m_dir->filePath("big.hex") +
+                 "\" into the flash of the ATmega328P.\n\nStopping it now can leave the chip "
+                 "half written."),
+             qPrintable(boxes.Boxes()[0].text));
+
+    // The write runs to its end, verified, and is the job that finished.
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs * 2);
+    QCoreApplication::processEvents();
+    QVERIFY2(Screen().contains(QString("%1 bytes of flash verified").arg(firmware.size())),
+             qPrintable(Screen()));
+    QCOMPARE(m_window->Jobs().LastExitStatus(), std::optional<int>(0));
+    QCOMPARE(m_window->Jobs().LastFinished()->operation, JobRecord::Operation::Write);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+
+    // What the chip holds is the whole image.
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("back.hex"));
+    RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
+    QVERIFY(Convert(m_dir->filePath("back.hex"), "ihex", m_dir->filePath("back.bin"), "binary"));
+    QCOMPARE(Read(m_dir->filePath("back.bin")).left(firmware.size()), firmware);
 }
 
 QTEST_MAIN(EndToEndTest)

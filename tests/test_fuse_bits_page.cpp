@@ -12,9 +12,12 @@
 #include "running_window.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <string_view>
@@ -96,6 +99,7 @@ private slots:
     void clockChangeAsksFromTheLastReadOrTheDefault();
     void unknownPartAsksOncePerRun();
     void bootloaderWritesAskAndReadsSaySo();
+    void questionAndWriteConcernThePartTakenAtTheClick();
 
 private:
     void SelectPart(const char* description);
@@ -248,10 +252,10 @@ void FuseBitsPageTest::namesFollowTheTextAsTypedAndAsRead()
     QVERIFY(Help().contains("\n7 RSTDISBL: unknown\n"));
 
     // Read back from the device: the states of the bits read.
-    QVERIFY(WriteFile(m_dir->filePath("fuse_bits.raw"), "\xDF"));
-    m_running->SetText(PAGE_FUSEBITS, IDC_INFO_LABEL, " Trying to read fusebits...");
-    PostMessage(m_window, WM_JOB_DONE, 0, 0);
-    QTRY_COMPARE(BitsBox()->text(), QString("11011111"));
+    qputenv("STUB_BYTES", "\\337");
+    m_running->Click(PAGE_FUSEBITS, IDC_BUTTON_1004);
+    QTRY_COMPARE_WITH_TIMEOUT(BitsBox()->text(), QString("11011111"), 10000);
+    qunsetenv("STUB_BYTES");
     QVERIFY(
         Help().contains("\n7 RSTDISBL: unprogrammed\n6 DWEN: unprogrammed\n5 SPIEN: programmed\n"));
 }
@@ -593,6 +597,36 @@ void FuseBitsPageTest::bootloaderWritesAskAndReadsSaySo()
     QVERIFY(!QAccessible::queryAccessibleInterface(lockBox)
                  ->text(QAccessible::Description)
                  .contains(kBootloaderNote));
+}
+
+void FuseBitsPageTest::questionAndWriteConcernThePartTakenAtTheClick()
+{
+    CheckRadio(IDC_RADIO_HFUSE);
+    m_running->SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "01011111"); // RSTDISBL programmed
+    auto* parts =
+        qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST));
+    // While the question is open, the part list changes (as a Detect Part
+    // finishing then does); Yes then writes to the part asked about.
+    QString asked;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !asked.isEmpty()) {
+            return;
+        }
+        asked = box->text();
+        parts->SelectString(-1, "ATmega8");
+        box->button(QMessageBox::Yes)->click();
+    });
+    answer.start(5);
+    m_running->Click(PAGE_FUSEBITS, IDC_BUTTON_1003);
+    QTRY_VERIFY(!asked.isEmpty());
+    QVERIFY2(asked.startsWith("Writing 0x5F to the High Fuse Byte of the ATtiny85 would:"),
+             qPrintable(asked));
+    QCOMPARE(parts->currentText(), QString("ATmega8"));
+    QTRY_VERIFY(QFile::exists(m_dir->filePath("tmp.sh")));
+    QVERIFY2(CommandLine().startsWith("avrdude -p ATtiny85 -c beta "), qPrintable(CommandLine()));
+    QVERIFY2(CommandLine().endsWith("-U hfuse:w:'0x5F':m"), qPrintable(CommandLine()));
 }
 
 QTEST_MAIN(FuseBitsPageTest)

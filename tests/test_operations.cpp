@@ -48,6 +48,18 @@ QByteArray GoodFile(int format)
     return format == 1 ? kBinary : format == 2 ? QByteArray(kGoodSrec) : QByteArray(kGoodHex);
 }
 
+// Ended or a zombie: either way, no longer running.
+bool IsGone(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
 } // namespace
 
 class OperationsTest : public QObject
@@ -66,7 +78,14 @@ private slots:
     void fileChoosers();
     void completion_data();
     void completion();
-    void secondNoticeChangesNothing();
+    void aNoticeFinishesOnlyItsOwnJob();
+    void nothingChosenRunsNothing_data();
+    void nothingChosenRunsNothing();
+    void eraseAsksFirst_data();
+    void eraseAsksFirst();
+    void aRunningJobIsStoppedOnlyOnYes_data();
+    void aRunningJobIsStoppedOnlyOnYes();
+    void aJobAtItsPauseIsReplacedUnasked();
     void readsCarriedEndToEnd_data();
     void readsCarriedEndToEnd();
     void aFolderInPlaceOfTheResultIsLeftAlone();
@@ -78,6 +97,9 @@ private slots:
     void unusableFileStartsNothing();
     void formatQuestion_data();
     void formatQuestion();
+    void detectPartWithoutAPartUsesAStandIn_data();
+    void detectPartWithoutAPartUsesAStandIn();
+    void detectionEndsOnlyByItsOwnNotice();
 
 private:
     void Click(int page, int id);
@@ -86,6 +108,9 @@ private:
     QString ScriptPath() const { return m_dir->filePath("tmp.sh"); }
     QString Prefix() const;
     ComboList* Formats() const;
+    ComboList* List(int page, int id) const;
+    // Starts a lock read whose avrdude runs on; returns its process id.
+    qint64 StartHeldLockRead();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_bin;
@@ -105,7 +130,12 @@ void OperationsTest::init()
     QVERIFY(WriteFile(m_bin->filePath("avrdude"),
                       "#!/bin/sh\n"
                       "for a in \"$@\"; do case \"$a\" in *:r:*:r) f=${a#*:r:}; f=${f%:r};"
-                      " [ -n \"$STUB_BYTES\" ] && printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"));
+                      " [ -n \"$STUB_BYTES\" ] && printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"
+                      // With $STUB_HOLD a job (not the version probe) then runs
+                      // on, its process id in that file.
+                      "case \"$*\" in *-U*) [ -n \"$STUB_HOLD\" ] && echo $$ > \"$STUB_HOLD\""
+                      " && exec sleep 30;; esac\n"
+                      "exit 0\n"));
     QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
     m_savedPath = qgetenv("PATH");
     // File names without a folder are the current folder's, for the checks
@@ -268,9 +298,9 @@ void OperationsTest::everyRowComposesItsJob()
         QVERIFY(WriteFile(m_dir->filePath(box), GoodFile(format)));
     }
 
-    ModalBoxCatcher boxes;
+    ModalBoxCatcher boxes(QMessageBox::Yes); // the erase asks first
     Click(page, button);
-    QCOMPARE(boxes.Boxes().size(), std::size_t(0));
+    QCOMPARE(boxes.Boxes().size(), std::size_t(button == IDC_ERASE ? 1 : 0));
 
     if (arguments.contains("%1")) {
         arguments = arguments.arg(m_dir->path() + "/");
@@ -388,84 +418,273 @@ void OperationsTest::fileChoosers()
     QVERIFY(!QFile::exists(ScriptPath()));
 }
 
+ComboList* OperationsTest::List(int page, int id) const
+{
+    return qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(page, id));
+}
+
+qint64 OperationsTest::StartHeldLockRead()
+{
+    const QString pidFile = m_bin->filePath("held.pid");
+    QFile::remove(pidFile);
+    qputenv("STUB_HOLD", pidFile.toLocal8Bit());
+    Click(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    qunsetenv("STUB_HOLD");
+    qint64 pid = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            QFile file(pidFile);
+            pid = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+            return pid > 0;
+        },
+        10000);
+    return pid;
+}
+
 void OperationsTest::completion_data()
 {
-    // Labels of pages 2, 3, 4 before the notice; result files (absent when
-    // null); labels and boxes after.
-    QTest::addColumn<QStringList>("before");
-    QTest::addColumn<QList<QByteArray>>("files");
-    QTest::addColumn<QStringList>("after");
-    QTest::addColumn<QStringList>("boxes");
-    const QString readLock = " Trying to read lockbits...";
-    const QString readFuse = " Trying to read fusebits...";
-    const QString readCal = " Trying to read calibration bits...";
-    const QString ready = " Ready...";
-    const QString done = " Read Complete";
-    const QByteArray none;
-    QTest::newRow("lock read, one byte; later pages looked at")
-        << QStringList{readLock, " Trying to write fusebits...", ready}
-        << QList<QByteArray>{"\xFF", none, none}
-        << QStringList{done, " Results in command window", ready}
-        << QStringList{"11111111", "box", "box"};
-    QTest::newRow("lock read failed ends the handling")
-        << QStringList{readLock, readFuse, ready} << QList<QByteArray>{none, "\x01", none}
-        << QStringList{" Failed to read lockbits", readFuse, ready}
-        << QStringList{"box", "box", "box"};
-    QTest::newRow("lock and calibration reads in one notice")
-        << QStringList{readLock, ready, readCal}
-        << QList<QByteArray>{"\x3C", none, QByteArray("\x01\x02\xFF", 3)}
-        << QStringList{done, ready, done}
-        << QStringList{"00111100", "box", "00000001 00000010 11111111"};
-    QTest::newRow("empty result file")
-        << QStringList{ready, readFuse, ready} << QList<QByteArray>{none, QByteArray(""), none}
-        << QStringList{ready, " Failed to read fusebits", ready}
-        << QStringList{"box", "box", "box"};
-    QTest::newRow("result of 1025 bytes")
-        << QStringList{ready, ready, readCal} << QList<QByteArray>{none, none, QByteArray(1025, 1)}
-        << QStringList{ready, ready, " Failed to read calibration bits"}
-        << QStringList{"box", "box", "box"};
-    QTest::newRow("nothing pending") << QStringList{ready, " Read Complete", "Trying to read"}
-                                     << QList<QByteArray>{"\x01", "\x01", "\x01"}
-                                     << QStringList{ready, " Read Complete", "Trying to read"}
-                                     << QStringList{"box", "box", "box"};
+    // The read's page, what the stub writes into the result file (printf
+    // escapes; empty: no file; "%s": an empty one), and the label and box
+    // after the job's notice.
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("lock read, one byte") << PAGE_LOCKBITS << QByteArray("\\377") << " Read Complete"
+                                         << "11111111";
+    QTest::newRow("lock read, nothing read")
+        << PAGE_LOCKBITS << QByteArray() << " Failed to read lockbits"
+        << "box";
+    QTest::newRow("fuse read, empty file")
+        << PAGE_FUSEBITS << QByteArray("%s") << " Failed to read fusebits"
+        << "box";
+    QTest::newRow("calibration, three bytes")
+        << PAGE_CALIBRATION << QByteArray("\\001\\002\\377") << " Read Complete"
+        << "00000001 00000010 11111111";
+    QTest::newRow("calibration, 1025 bytes")
+        << PAGE_CALIBRATION << QByteArray("\\001").repeated(1025)
+        << " Failed to read calibration bits"
+        << "box";
 }
 
 void OperationsTest::completion()
 {
-    QFETCH(QStringList, before);
-    QFETCH(QList<QByteArray>, files);
-    QFETCH(QStringList, after);
-    QFETCH(QStringList, boxes);
-    const int pages[] = {PAGE_LOCKBITS, PAGE_FUSEBITS, PAGE_CALIBRATION};
-    const char* names[] = {"lock_bits.raw", "fuse_bits.raw", "cal_bits.raw"};
-    for (int i = 0; i < 3; ++i) {
-        SetText(pages[i], IDC_INFO_LABEL, before[i]);
-        SetText(pages[i], IDC_BITS_EDIT, "box");
-        if (!files[i].isNull()) {
-            QVERIFY(WriteFile(m_dir->filePath(names[i]), files[i]));
+    QFETCH(int, page);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, label);
+    QFETCH(QString, box);
+    // Every other page holds a pending text that this job's notice must not
+    // touch: it finishes its own page only.
+    const QString pending = "Trying to read";
+    for (const int other : {PAGE_LOCKBITS, PAGE_FUSEBITS, PAGE_CALIBRATION}) {
+        SetText(other, IDC_INFO_LABEL, other == page ? QString(" Ready...") : pending);
+        SetText(other, IDC_BITS_EDIT, "box");
+    }
+    CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_LFUSE, BST_CHECKED);
+    qputenv("STUB_BYTES", bytes);
+    Click(page, IDC_BUTTON_1004);
+    qunsetenv("STUB_BYTES");
+    QVERIFY(Text(page, IDC_INFO_LABEL).startsWith(" Trying to read"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_running->Messages()->Count(WM_JOB_DONE), 1, 10000);
+    QCOMPARE(Text(page, IDC_INFO_LABEL), label);
+    QCOMPARE(Text(page, IDC_BITS_EDIT), box);
+    for (const int other : {PAGE_LOCKBITS, PAGE_FUSEBITS, PAGE_CALIBRATION}) {
+        if (other != page) {
+            QCOMPARE(Text(other, IDC_INFO_LABEL), pending);
         }
     }
-    PostMessage(m_window, WM_JOB_DONE, 0, 0);
+    // The record keeps how avrdude ended.
+    QCOMPARE(m_window->Jobs().LastExitStatus(), std::optional<int>(0));
+    QVERIFY(m_window->Jobs().Current() == nullptr);
+}
+
+void OperationsTest::aNoticeFinishesOnlyItsOwnJob()
+{
+    qputenv("STUB_BYTES", "\\005");
+    QVERIFY(StartHeldLockRead() > 0);
+    qunsetenv("STUB_BYTES");
+    const std::uint32_t job = m_window->Jobs().Current()->number;
+    const QString reading = " Trying to read lockbits...";
+    // Another job's notice (one never started, or not of this run) changes
+    // nothing.
+    for (const quintptr other : {quintptr(job + 1), quintptr(4294967295u)}) {
+        PostMessage(m_window, WM_JOB_DONE, other, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), reading);
+    }
+    QVERIFY(m_window->Jobs().Current() != nullptr);
+    QFile result(m_dir->filePath("lock_bits.raw"));
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.readAll(), QByteArray("\x05"));
+    PostMessage(m_window, WM_JOB_DONE, job, 1);
     QCoreApplication::processEvents();
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(Text(pages[i], IDC_INFO_LABEL), after[i]);
-        QCOMPARE(Text(pages[i], IDC_BITS_EDIT), boxes[i]);
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"));
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("00000101"));
+    QCOMPARE(m_window->Jobs().LastExitStatus(), std::optional<int>(1));
+
+    // Its notice again, or a bare one, finds nothing under way.
+    SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "edited");
+    QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "\x06"));
+    PostMessage(m_window, WM_JOB_DONE, job, 0);
+    PostMessage(m_window, WM_JOB_DONE, 0, -1);
+    QCoreApplication::processEvents();
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("edited"));
+    QCOMPARE(m_window->Jobs().LastExitStatus(), std::optional<int>(1));
+}
+
+void OperationsTest::nothingChosenRunsNothing_data()
+{
+    QTest::addColumn<bool>("part");
+    QTest::addColumn<bool>("programmer");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("message");
+    const QString choosePart = "Choose a part on the Programming page";
+    const QString chooseProgrammer = "Choose a programmer on the Setup page";
+    QTest::newRow("no part, flash program")
+        << false << true << PAGE_PROGRAMMING << IDC_BUTTON_1004 << choosePart;
+    QTest::newRow("no part, erase") << false << true << PAGE_PROGRAMMING << IDC_ERASE << choosePart;
+    QTest::newRow("no part, lock read")
+        << false << true << PAGE_LOCKBITS << IDC_BUTTON_1004 << choosePart;
+    QTest::newRow("no part, fuse program")
+        << false << true << PAGE_FUSEBITS << IDC_BUTTON_1003 << choosePart;
+    QTest::newRow("no part nor programmer, calibration program")
+        << false << false << PAGE_CALIBRATION << IDC_BUTTON_1003 << choosePart;
+    QTest::newRow("no programmer, EEPROM read")
+        << true << false << PAGE_PROGRAMMING << IDC_EEPROM_READ << chooseProgrammer;
+    QTest::newRow("no programmer, lock program")
+        << true << false << PAGE_LOCKBITS << IDC_BUTTON_1003 << chooseProgrammer;
+    // Detect Part needs no part, but a programmer.
+    QTest::newRow("no programmer, Detect Part") << true << false << -1 << 0 << chooseProgrammer;
+    QTest::newRow("neither, Detect Part") << false << false << -1 << 0 << chooseProgrammer;
+}
+
+void OperationsTest::nothingChosenRunsNothing()
+{
+    QFETCH(bool, part);
+    QFETCH(bool, programmer);
+    QFETCH(int, page);
+    QFETCH(int, button);
+    QFETCH(QString, message);
+    if (!part) {
+        List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SetCurSel(-1);
+    }
+    if (!programmer) {
+        List(PAGE_SETUP, IDC_MAIN_LIST)->SetCurSel(-1);
+    }
+    CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_LFUSE, BST_CHECKED);
+    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, "blink.hex");
+    QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "old"));
+    ModalBoxCatcher boxes(QMessageBox::Yes);
+    if (page < 0) {
+        m_window->OnDetectPart();
+    } else {
+        Click(page, button);
+    }
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    QCOMPARE(boxes.Boxes()[0].caption, QString("Error"));
+    QCOMPARE(boxes.Boxes()[0].text, message);
+    QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
+    QVERIFY(!QFile::exists(ScriptPath()));
+    QVERIFY(QFile::exists(m_dir->filePath("lock_bits.raw")));
+    QCOMPARE(Text(PAGE_PROGRAMMING, IDC_BITS_EDIT), QString("blink.hex"));
+    QCOMPARE(Text(PAGE_PROGRAMMING, IDC_EEPROM_FILE), QString("")); // no default name put in
+    for (const int other : {PAGE_LOCKBITS, PAGE_FUSEBITS, PAGE_CALIBRATION}) {
+        QCOMPARE(Text(other, IDC_INFO_LABEL), QString(" Ready..."));
     }
 }
 
-void OperationsTest::secondNoticeChangesNothing()
+void OperationsTest::eraseAsksFirst_data()
 {
-    SetText(PAGE_LOCKBITS, IDC_INFO_LABEL, " Trying to read lockbits...");
-    QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "\x05"));
-    PostMessage(m_window, WM_JOB_DONE, 0, 0);
-    QCoreApplication::processEvents();
-    QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("00000101"));
-    SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "edited");
-    QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "\x06"));
-    PostMessage(m_window, WM_JOB_DONE, 0, 0);
-    QCoreApplication::processEvents();
-    QCOMPARE(Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("edited"));
-    QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"));
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("lost");
+    const QString withEeprom =
+        "All of its flash is lost, and all of its EEPROM too unless its EESAVE fuse keeps it.";
+    QTest::newRow("No") << "ATtiny85" << int(QMessageBox::No) << withEeprom;
+    QTest::newRow("Yes") << "ATmega8" << int(QMessageBox::Yes) << withEeprom;
+    QTest::newRow("a part without EEPROM")
+        << "Negative" << int(QMessageBox::Yes) << "All of its flash is lost.";
+}
+
+void OperationsTest::eraseAsksFirst()
+{
+    QFETCH(QString, part);
+    QFETCH(int, answer);
+    QFETCH(QString, lost);
+    QVERIFY(List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, part) >= 0);
+    ModalBoxCatcher boxes(static_cast<QMessageBox::StandardButton>(answer));
+    Click(PAGE_PROGRAMMING, IDC_ERASE);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    const ModalBoxCatcher::Box& box = boxes.Boxes()[0];
+    QCOMPARE(box.caption, QString("Erase Chip"));
+    QVERIFY2(box.text.startsWith("Erase the " + part + "?"), qPrintable(box.text));
+    QVERIFY2(box.text.contains(lost), qPrintable(box.text));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.defaultButton, QMessageBox::No);
+    QCOMPARE(box.owner, static_cast<QWidget*>(m_window));
+    if (answer == QMessageBox::Yes) {
+        QCOMPARE(CommandLineOf(ScriptPath()), "avrdude -p " + part + " -c beta -P usb  -e");
+    } else {
+        QVERIFY(!QFile::exists(ScriptPath()));
+    }
+}
+
+void OperationsTest::aRunningJobIsStoppedOnlyOnYes_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No, the default") << int(QMessageBox::No);
+    QTest::newRow("Yes") << int(QMessageBox::Yes);
+}
+
+void OperationsTest::aRunningJobIsStoppedOnlyOnYes()
+{
+    QFETCH(int, answer);
+    const qint64 held = StartHeldLockRead();
+    QVERIFY(held > 0);
+    const QString lockRead = CommandLineOf(ScriptPath());
+    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, "blink.hex");
+
+    ModalBoxCatcher boxes(static_cast<QMessageBox::StandardButton>(answer));
+    Click(PAGE_PROGRAMMING, IDC_FLASH_VERIFY);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    const ModalBoxCatcher::Box& box = boxes.Boxes()[0];
+    QCOMPARE(box.caption, QString("Job Running"));
+    QCOMPARE(box.text, QString("avrdude is still reading the lock bits of the ATtiny85.\n\n"
+                               "Stop it and start the new job?"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.defaultButton, QMessageBox::No);
+    QCOMPARE(box.owner, static_cast<QWidget*>(m_window));
+    if (answer == QMessageBox::No) {
+        // The running job goes on as if nothing was clicked.
+        QCOMPARE(CommandLineOf(ScriptPath()), lockRead);
+        QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Trying to read lockbits..."));
+        QTest::qWait(200);
+        QVERIFY(!IsGone(held));
+        QVERIFY(CommandWindow::Find("Korvel Command Window") != nullptr);
+        QCOMPARE(m_window->Jobs().Current()->memory, std::string("lock"));
+    } else {
+        QCOMPARE(CommandLineOf(ScriptPath()), Prefix() + "-U flash:v:'blink.hex':i");
+        QTRY_VERIFY_WITH_TIMEOUT(IsGone(held), 5000);
+        QCOMPARE(m_window->Jobs().Current()->memory, std::string("flash"));
+    }
+}
+
+void OperationsTest::aJobAtItsPauseIsReplacedUnasked()
+{
+    qputenv("STUB_BYTES", "\\001");
+    Click(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    QTRY_COMPARE_WITH_TIMEOUT(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"),
+                              10000);
+    // The first window waits at its pause; a second job closes it unasked.
+    QVERIFY(CommandWindow::Find("Korvel Command Window") != nullptr);
+    ModalBoxCatcher boxes(QMessageBox::No);
+    Click(PAGE_CALIBRATION, IDC_BUTTON_1004);
+    QVERIFY(boxes.Boxes().empty());
+    QTRY_COMPARE_WITH_TIMEOUT(Text(PAGE_CALIBRATION, IDC_INFO_LABEL), QString(" Read Complete"),
+                              10000);
+    qunsetenv("STUB_BYTES");
 }
 
 void OperationsTest::readsCarriedEndToEnd_data()
@@ -817,6 +1036,75 @@ void OperationsTest::formatQuestion()
         QCOMPARE(CommandLineOf(ScriptPath()), Prefix() + "-U flash:w:'fw':" + letter);
     }
     QCOMPARE(Formats()->GetCurSel(), formatAfter);
+}
+
+void OperationsTest::detectPartWithoutAPartUsesAStandIn_data()
+{
+    QTest::addColumn<QString>("programmer");
+    QTest::addColumn<QString>("standIn");
+    // ATmega8 (SPM, HVPP) comes first in the list, ATtiny45 (ISP, from its
+    // parent) next; "Negative" has no signature to be read.
+    QTest::newRow("an ISP programmer") << "beta"
+                                       << "ATtiny45";
+    QTest::newRow("a bootloader") << "zeta"
+                                  << "ATmega8";
+    QTest::newRow("a programmer without modes") << "Alpha"
+                                                << "ATmega8";
+}
+
+void OperationsTest::detectPartWithoutAPartUsesAStandIn()
+{
+    QFETCH(QString, programmer);
+    QFETCH(QString, standIn);
+    List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SetCurSel(-1);
+    QVERIFY(List(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, programmer) >= 0);
+    qputenv("STUB_BYTES", "\\036\\223\\007");
+    ModalBoxCatcher boxes;
+    m_window->OnDetectPart();
+    qunsetenv("STUB_BYTES");
+    QCOMPARE(CommandLineOf(ScriptPath()), "avrdude -p " + standIn + " -c " + programmer +
+                                              " -P usb  -F -U signature:r:'" +
+                                              m_dir->filePath("signature.raw") + "':r");
+    QTRY_COMPARE_WITH_TIMEOUT(List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->currentText(),
+                              QString("ATmega8"), 10000);
+    QVERIFY(boxes.Boxes().empty());
+}
+
+void OperationsTest::detectionEndsOnlyByItsOwnNotice()
+{
+    auto* parts = List(PAGE_PROGRAMMING, IDC_MAIN_LIST);
+    // A detection whose avrdude runs on, replaced (Yes) by a lock read: the
+    // lock read's notice does not end the detection, nor does any later one.
+    const QString pidFile = m_bin->filePath("held.pid");
+    qputenv("STUB_HOLD", pidFile.toLocal8Bit());
+    m_window->OnDetectPart();
+    qunsetenv("STUB_HOLD");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 10000);
+    QVERIFY(m_window->Jobs().Current()->detection);
+    ModalBoxCatcher boxes(QMessageBox::Yes);
+    qputenv("STUB_BYTES", "\\001");
+    Click(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    QTRY_COMPARE_WITH_TIMEOUT(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"),
+                              10000);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    QCOMPARE(boxes.Boxes()[0].caption, QString("Job Running"));
+    QVERIFY(boxes.Boxes()[0].text.contains("to detect the part"));
+
+    // A detection that never starts (its script cannot be written) leaves
+    // nothing pending for the next job's notice.
+    QVERIFY(QFile::remove(ScriptPath()));
+    QVERIFY(QDir(m_dir->path()).mkdir("tmp.sh"));
+    m_window->OnDetectPart();
+    QCOMPARE(boxes.Boxes().size(), std::size_t(2));
+    QCOMPARE(boxes.Boxes()[1].text, QString("Error creating tmp file"));
+    QVERIFY(QDir(m_dir->path()).rmdir("tmp.sh"));
+    Click(PAGE_CALIBRATION, IDC_BUTTON_1004);
+    QTRY_COMPARE_WITH_TIMEOUT(Text(PAGE_CALIBRATION, IDC_INFO_LABEL), QString(" Read Complete"),
+                              10000);
+    qunsetenv("STUB_BYTES");
+    QTest::qWait(200);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(2));
+    QCOMPARE(parts->currentText(), QString("ATtiny85"));
 }
 
 QTEST_MAIN(OperationsTest)

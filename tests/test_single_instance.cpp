@@ -42,6 +42,7 @@ private slots:
     void init();
     void cleanup();
     void doneStartDeliversOneNotice();
+    void doneStartNamesItsJobAndExitStatus();
     void doneStartInitialisesNoGui();
     void plainStartRestoresTheWindow();
     void doneBesideAFileNameRestoresInstead();
@@ -139,8 +140,18 @@ void SingleInstanceTest::doneStartDeliversOneNotice()
     QTRY_COMPARE(m_messages->Count(WM_JOB_DONE), 1);
     QTest::qWait(300);
     QCOMPARE(m_messages->Count(WM_JOB_DONE), 1);
+    // A notice that names no job, and no exit status.
     QCOMPARE(m_messages->Records().front().wParam, quintptr(0));
-    QCOMPARE(m_messages->Records().front().lParam, qintptr(0));
+    QCOMPARE(m_messages->Records().front().lParam, qintptr(-1));
+}
+
+void SingleInstanceTest::doneStartNamesItsJobAndExitStatus()
+{
+    StartWindowInProcess();
+    QCOMPARE(RunKorvel({"-done", "4294967295", "255"}).exitCode, 0);
+    QTRY_COMPARE(m_messages->Count(WM_JOB_DONE), 1);
+    QCOMPARE(m_messages->Records().front().wParam, quintptr(4294967295u));
+    QCOMPARE(m_messages->Records().front().lParam, qintptr(255));
 }
 
 void SingleInstanceTest::doneStartInitialisesNoGui()

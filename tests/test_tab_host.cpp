@@ -2,6 +2,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "message_recorder.h"
+#include "modal_box_catcher.h"
 #include "platform/combo_list.h"
 #include "platform/dialog_item.h"
 #include "platform/group_frame.h"

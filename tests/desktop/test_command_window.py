@@ -149,6 +149,9 @@ class CommandWindowTest(DesktopTest):
 
         self.korvel.raise_window(main)
         click(*main.close_box())
+        # The job still runs: the close asks first, and Yes goes on.
+        self.korvel.dialog("Job Running")
+        key("alt+y")
         self.assertEqual(self.korvel.wait_exit(), 0, self.korvel.log())
         self.assert_gone(job, 5.0, "the job of the command window")
         with open(settings) as f:
