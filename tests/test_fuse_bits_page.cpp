@@ -354,6 +354,9 @@ void FuseBitsPageTest::Program(int page, const QString& bits, QMessageBox::Stand
     // The click's handler has ended once a box was answered or a job began.
     QTRY_VERIFY(!catcher.Boxes().empty() || QFile::exists(m_dir->filePath("tmp.sh")));
     boxes = catcher.Boxes();
+    // A job that began has ended before the next click, which would else
+    // ask whether to stop it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->Jobs().Current() == nullptr, 10000);
 }
 
 void FuseBitsPageTest::Read(int page, const QByteArray& bytes)

@@ -476,11 +476,12 @@ void OperationsTest::completion()
     // Every other page holds a pending text that this job's notice must not
     // touch: it finishes its own page only.
     const QString pending = "Trying to read";
+    // Chosen first: choosing a fuse radio shows its own text and status.
+    CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_LFUSE, BST_CHECKED);
     for (const int other : {PAGE_LOCKBITS, PAGE_FUSEBITS, PAGE_CALIBRATION}) {
         SetText(other, IDC_INFO_LABEL, other == page ? QString(" Ready...") : pending);
         SetText(other, IDC_BITS_EDIT, "box");
     }
-    CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_LFUSE, BST_CHECKED);
     qputenv("STUB_BYTES", bytes);
     Click(page, IDC_BUTTON_1004);
     qunsetenv("STUB_BYTES");
@@ -644,6 +645,7 @@ void OperationsTest::aRunningJobIsStoppedOnlyOnYes()
     const qint64 held = StartHeldLockRead();
     QVERIFY(held > 0);
     const QString lockRead = CommandLineOf(ScriptPath());
+    QVERIFY(WriteFile(m_dir->filePath("blink.hex"), kGoodHex));
     SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, "blink.hex");
 
     ModalBoxCatcher boxes(static_cast<QMessageBox::StandardButton>(answer));
