@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -41,6 +42,13 @@ void MovePointer(const QPoint& to)
 
 constexpr int kBackground = -1; // a place on the Programming page with no control
 
+// Every wait here ends as soon as its event comes; this only ends one that
+// has failed. Qt's own default of 5 s is a promise of speed that a loaded
+// machine does not keep: a first window waits for openbox, another process,
+// to frame and map it, and with every core busy that took longer than 5 s.
+// The same bound as the Python desktop suite's.
+constexpr int kBoundMs = 30000;
+
 } // namespace
 
 class DesktopTest : public QObject
@@ -53,6 +61,7 @@ private slots:
     void filesDraggedInFromAnotherProgram_data();
     void filesDraggedInFromAnotherProgram();
     void portListFollowsTheBoardsAndKeepsTypedText();
+    void displayOpensOnlyWithTheTestsCookie();
 
 private:
     QWidget* Control(int page, int id) const { return m_window->TabCtrl()->GetPageItem(page, id); }
@@ -87,9 +96,9 @@ void DesktopTest::init()
     m_window->SetDeviceFolder(m_devices->path().toStdString());
     m_window->Create();
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kBoundMs));
     m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kBoundMs));
     m_messages = std::make_unique<MessageRecorder>(m_window.get());
 }
 
@@ -139,7 +148,7 @@ int DesktopTest::DragFromAnotherProgram(const QStringList& urls, const QPoint& t
     m_dragSource->start(KORVEL_DRAG_SOURCE,
                         QStringList{QString::number(source.x()), QString::number(source.y())} +
                             urls);
-    if (!m_dragSource->waitForReadyRead(10000)) {
+    if (!m_dragSource->waitForReadyRead(kBoundMs)) {
         return -1;
     }
     m_dragSource->readAll();
@@ -158,7 +167,7 @@ int DesktopTest::DragFromAnotherProgram(const QStringList& urls, const QPoint& t
     MovePointer(target + QPoint(1, 0));
     QTest::qWait(200);
     XDoTool({"mouseup", "1"});
-    const QByteArray line = QTest::qWaitFor([&] { return m_dragSource->canReadLine(); }, 5000)
+    const QByteArray line = QTest::qWaitFor([&] { return m_dragSource->canReadLine(); }, kBoundMs)
                                 ? m_dragSource->readLine().trimmed()
                                 : QByteArray();
     return line.startsWith("dropped ") ? line.mid(8).toInt() : -1;
@@ -205,7 +214,7 @@ void DesktopTest::filesDraggedInFromAnotherProgram()
     const bool taken = flash != "old.hex" || eeprom != "old.eep";
     // A copy even though the other program proposed a move: it keeps its file.
     QCOMPARE(action, taken ? int(Qt::CopyAction) : int(Qt::IgnoreAction));
-    QTRY_COMPARE(Box(IDC_BITS_EDIT)->text(), flash);
+    QTRY_COMPARE_WITH_TIMEOUT(Box(IDC_BITS_EDIT)->text(), flash, kBoundMs);
     QCOMPARE(Box(IDC_EEPROM_FILE)->text(), eeprom);
     QTest::qWait(100);
     QCOMPARE(m_messages->Count(WM_PAGE_CLICK), 0); // nothing starts
@@ -224,26 +233,40 @@ void DesktopTest::portListFollowsTheBoardsAndKeepsTypedText()
     const QPoint field = ports->mapToGlobal(QPoint(10, ports->height() / 2));
     MovePointer(field);
     XDoTool({"click", "1"});
-    QTRY_VERIFY(ports->lineEdit()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(ports->lineEdit()->hasFocus(), kBoundMs);
     XDoTool({"type", "US"});
     XDoTool({"key", "Tab"});
-    QTRY_VERIFY(!ports->lineEdit()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!ports->lineEdit()->hasFocus(), kBoundMs);
     QCOMPARE(ports->currentText(), QString("US"));
 
     // A board plugged in while Korvel runs is in the list when it opens.
     QVERIFY(WriteFile(device, ""));
     MovePointer(ports->mapToGlobal(QPoint(ports->width() - 8, ports->height() / 2)));
     XDoTool({"click", "1"});
-    QTRY_VERIFY(ports->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(ports->view()->isVisible(), kBoundMs);
     QVERIFY(ports->findText(device) >= 0);
     XDoTool({"key", "Escape"});
-    QTRY_VERIFY(!ports->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!ports->view()->isVisible(), kBoundMs);
     QCOMPARE(ports->currentText(), QString("US"));
 
     m_window->close();
     QFile settings(m_dir->filePath("Korvel.ini"));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY(settings.readAll().contains("Port = US;\r\n"));
+}
+
+// Nothing else on the machine may use the test's X server, and a client of
+// a neighbouring desktop cannot reach it by accident.
+void DesktopTest::displayOpensOnlyWithTheTestsCookie()
+{
+    const QByteArray own = qgetenv("XAUTHORITY");
+    QVERIFY(!own.isEmpty());
+    qputenv("XAUTHORITY", "/dev/null");
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    const bool refused = xcb_connection_has_error(other) != 0;
+    xcb_disconnect(other);
+    qputenv("XAUTHORITY", own);
+    QVERIFY(refused);
 }
 
 int main(int argc, char** argv)
