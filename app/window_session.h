@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class CMainDlg;
 class InstanceChannelServer;
 
@@ -8,5 +10,10 @@ class InstanceChannelServer;
 int RunMainWindowSession(int& argc, char** argv);
 
 // Routes the channel's requests to the main window: a notice becomes a posted
-// WM_JOB_DONE, a restore request restores it.
+// WM_JOB_DONE, a restore request restores it, a file request restores it and
+// puts the file into its box.
 void ConnectChannel(InstanceChannelServer& channel, CMainDlg& window);
+
+// The files named at this start (QApplication's arguments, program path
+// first), made absolute.
+QStringList StartFilesOf(const QStringList& arguments);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 class QLocalSocket;
@@ -27,6 +28,9 @@ public:
 signals:
     void jobDoneRequested();
     void restoreRequested(ChannelConnection* connection);
+    // A start with a file: `path` is absolute, in the system's file-name
+    // encoding as read.
+    void openFileRequested(const QString& path);
 
 private:
     void OnReadyRead();

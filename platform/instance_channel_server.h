@@ -23,6 +23,7 @@ public:
 signals:
     void jobDoneRequested();
     void restoreRequested();
+    void openFileRequested(const QString& path);
 
 private:
     void OnNewConnection();
