@@ -25,6 +25,14 @@ int RunMainWindowSession(int& argc, char** argv)
     QApplication::setWindowIcon(ProgramIcon());
 
     CMainDlg window;
+    // Where the port list looks for devices; the desktop tests point these at
+    // folders of made-up devices.
+    if (const QByteArray folder = qgetenv("KORVEL_DEVICE_FOLDER"); !folder.isEmpty()) {
+        window.SetDeviceFolder(folder.toStdString());
+    }
+    if (const QByteArray folder = qgetenv("KORVEL_SYSTEM_FOLDER"); !folder.isEmpty()) {
+        window.SetSystemFolder(folder.toStdString());
+    }
     InstanceChannelServer channel;
     ConnectChannel(channel, window);
     if (const auto path = InstanceChannelPath(true)) {
