@@ -29,7 +29,10 @@ void CMainDlg::RunAvrdude(std::string operationArguments)
     file.Write(script); // a write error leaves here as the file exception
     file.Abort();
     // avrdude's own word on a port it cannot open is a bare system error.
-    LaunchCommandWindow(PortAccessNote(port, ReadDeviceAccess(port)));
+    // A USB programmer's device node is found through the bus.
+    LaunchCommandWindow(port == "usb"
+                            ? m_portRefresher.UsbAccessLine(ItemText(PAGE_SETUP, IDC_MAIN_LIST))
+                            : PortAccessNote(port, ReadDeviceAccess(port)));
 }
 
 std::string CMainDlg::SafemodeSwitch()
