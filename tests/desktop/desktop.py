@@ -371,6 +371,8 @@ class Korvel:
         stub = self.write(self.bin_dir, "avrdude", STUB)
         os.chmod(stub, 0o755)
         self.set_result_bytes("\\377")
+        # More of the program's environment, for a test to set before start().
+        self.env = {}
         self.process = None
         self._app = None
 
@@ -408,6 +410,7 @@ class Korvel:
     def start(self):
         env = dict(os.environ)
         env["PATH"] = self.bin_dir + os.pathsep + env.get("PATH", "")
+        env.update(self.env)
         with open(os.path.join(self.folder, "korvel.log"), "wb") as log:
             self.process = subprocess.Popen(
                 [os.path.join(self.program_dir, "korvel")], cwd=self.folder, env=env,
