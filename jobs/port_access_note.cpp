@@ -72,3 +72,16 @@ std::string UsbAccessNote(std::string_view name, std::string_view usbId, std::st
            "\", TAG+=\"uaccess\"' into /etc/udev/rules.d/70-avr-programmer.rules, then plug "
            "it in again.";
 }
+
+std::string UsbAccessNote(const std::vector<PresentUsbProgrammer>& present)
+{
+    for (const PresentUsbProgrammer& programmer : present) {
+        const std::string line =
+            UsbAccessNote(programmer.name, programmer.usbId, programmer.deviceNode,
+                          ReadDeviceAccess(programmer.deviceNode));
+        if (!line.empty()) {
+            return line;
+        }
+    }
+    return {};
+}

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/device_access.h"
+#include "platform/port_names.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The one line the command window shows above avrdude's output when the port
 // is a device path that cannot be used: one that is not there, or one this
@@ -18,3 +20,7 @@ std::string PortAccessNote(std::string_view port, const DeviceAccess& access);
 // Empty when it may be opened.
 std::string UsbAccessNote(std::string_view name, std::string_view usbId, std::string_view node,
                           const DeviceAccess& access);
+
+// UsbAccessNote for the first of `present` (the chosen programmer found on
+// the bus) whose node this user may not open; empty when there is none.
+std::string UsbAccessNote(const std::vector<PresentUsbProgrammer>& present);

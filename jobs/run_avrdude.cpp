@@ -30,9 +30,9 @@ void CMainDlg::RunAvrdude(std::string operationArguments)
     file.Abort();
     // avrdude's own word on a port it cannot open is a bare system error.
     // A USB programmer's device node is found through the bus.
-    LaunchCommandWindow(port == "usb"
-                            ? m_portRefresher.UsbAccessLine(ItemText(PAGE_SETUP, IDC_MAIN_LIST))
-                            : PortAccessNote(port, ReadDeviceAccess(port)));
+    LaunchCommandWindow(port == "usb" ? UsbAccessNote(m_portRefresher.PresentProgrammers(
+                                            ItemText(PAGE_SETUP, IDC_MAIN_LIST)))
+                                      : PortAccessNote(port, ReadDeviceAccess(port)));
 }
 
 std::string CMainDlg::SafemodeSwitch()

@@ -1,8 +1,6 @@
 #include "platform/port_list_refresher.h"
 
-#include "jobs/port_access_note.h"
 #include "platform/combo_list.h"
-#include "platform/device_access.h"
 #include "platform/port_label_delegate.h"
 #include "platform/port_names.h"
 #include "platform/text_bytes.h"
@@ -79,19 +77,11 @@ void PortListRefresher::FitPopupWidth()
     view->setMinimumWidth(widest + margins);
 }
 
-std::string PortListRefresher::UsbAccessLine(const std::string& programmerId) const
+std::vector<PresentUsbProgrammer>
+PortListRefresher::PresentProgrammers(const std::string& programmerId) const
 {
     std::vector<UsbProgrammerId> chosen;
     std::copy_if(m_usbProgrammers.begin(), m_usbProgrammers.end(), std::back_inserter(chosen),
                  [&](const UsbProgrammerId& id) { return id.id == programmerId; });
-    for (const PresentUsbProgrammer& programmer :
-         PresentUsbProgrammers(m_systemFolder, m_deviceFolder, chosen)) {
-        const std::string line =
-            UsbAccessNote(programmer.name, programmer.usbId, programmer.deviceNode,
-                          ReadDeviceAccess(programmer.deviceNode));
-        if (!line.empty()) {
-            return line;
-        }
-    }
-    return {};
+    return PresentUsbProgrammers(m_systemFolder, m_deviceFolder, chosen);
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "platform/port_names.h"
 #include "platform/usb_programmers.h"
 
 #include <string>
@@ -36,10 +37,8 @@ public:
     }
     void SetSystemFolder(std::string folder) { m_systemFolder = std::move(folder); }
 
-    // The command window's line for a job with `programmerId` on port "usb":
-    // names the programmer found on the bus whose device node this user may
-    // not open, and the fix. Empty when there is none.
-    std::string UsbAccessLine(const std::string& programmerId) const;
+    // The USB programmers of `programmerId` on the bus now.
+    std::vector<PresentUsbProgrammer> PresentProgrammers(const std::string& programmerId) const;
 
 private:
     // The open list is as wide as its longest entry, however narrow the box.
