@@ -46,6 +46,14 @@ class StartWithAFileTest(DesktopTest):
                 self.assertIn(os.path.join(folder, name), self.file_box(group).description)
         self.assertEqual(len(self.korvel.windows("Korvel")), 1)
 
+    def test_without_a_window_a_start_with_a_file_opens_one_with_it(self):
+        self.korvel.stop()
+        self.korvel.write(self.korvel.folder, "first.eep", "")
+        self.korvel.arguments = ["first.eep"]
+        self.korvel.start()
+        self.wait_box_text("EEPROM", os.path.join(self.korvel.folder, "first.eep"))
+        self.assertEqual(text_of(self.file_box("FLASH")), "")
+
     def test_a_missing_file_is_said_and_changes_nothing(self):
         self.korvel.write(self.korvel.folder, "kept.hex", "")
         self.assertEqual(self.run_korvel("kept.hex").returncode, 0)
