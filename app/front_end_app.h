@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // The application: decides at every start whether this start hands a notice
 // or a restore request to a running main window, or opens the main window.
 class CFrontEndApp
@@ -15,6 +18,10 @@ public:
 
 private:
     bool HandOverToRunningWindow();
+    // Asks the window at the channel `path` to take each of `files`.
+    bool HandOverFiles(const std::string& path, const std::vector<std::string>& files);
+    // The arguments after the program path.
+    std::vector<std::string> Arguments() const;
 
     int& m_argc;
     char** m_argv;

@@ -1,6 +1,7 @@
 #include "app/main_dlg.h"
 
 #include "app/about_dlg.h"
+#include "app/long_texts.h"
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "platform/combo_list.h"
@@ -123,6 +124,7 @@ bool CMainDlg::OnInitDialog()
     m_fileDrops.Attach(programming,
                        qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_BITS_EDIT)),
                        qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_EEPROM_FILE)));
+    AttachWholeTextFields(this);
     // The bit names follow the text at once; radios and part follow with the
     // refresh.
     if (auto* fuseBits =

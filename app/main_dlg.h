@@ -59,6 +59,8 @@ public:
 
     // Where the USB serial devices offered in the port list are looked for.
     void SetDeviceFolder(std::string folder) { m_deviceFolder = std::move(folder); }
+    // Where the system describes those devices (normally "/sys").
+    void SetSystemFolder(std::string folder) { m_portRefresher.SetSystemFolder(std::move(folder)); }
 
     // The avrdude configurations tried, in order, when none lies in the
     // program directory. Set before Create().

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class CMainDlg;
 class InstanceChannelServer;
 
@@ -10,5 +12,10 @@ int RunMainWindowSession(int& argc, char** argv);
 // Routes the channel's requests to the main window: a notice becomes a posted
 // WM_JOB_DONE (the job's number as its first parameter, 0 when the notice
 // names none, and avrdude's exit status, -1 when unknown, as its second), a
-// restore request restores it.
+// restore request restores it, a file request restores it and puts the file
+// into its box.
 void ConnectChannel(InstanceChannelServer& channel, CMainDlg& window);
+
+// The files named at this start (QApplication's arguments, program path
+// first), made absolute.
+QStringList StartFilesOf(const QStringList& arguments);

@@ -5,6 +5,7 @@
 #include "figures.h"
 #include "platform/combo_list.h"
 #include "platform/port_list_refresher.h"
+#include "platform/port_names.h"
 #include "platform/serial_ports.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +55,17 @@ void BM_PortListEntries(benchmark::State& state)
     state.counters["ports"] = static_cast<double>(ports);
 }
 
+// The same entries, each named from the machine's sysfs.
+void BM_NamedPortListEntries(benchmark::State& state)
+{
+    std::size_t ports = 0;
+    for (auto _ : state) {
+        ports = NamedPortListEntries(Folder(state), "/sys", {}).size();
+        benchmark::DoNotOptimize(ports);
+    }
+    state.counters["ports"] = static_cast<double>(ports);
+}
+
 void BM_RefillOnOpening(benchmark::State& state)
 {
     ComboList list(true);
@@ -70,6 +82,7 @@ void BM_RefillOnOpening(benchmark::State& state)
 // Argument 0: the machine's /dev; 1: many USB serial devices.
 BENCHMARK(BM_ListFolderBare)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PortListEntries)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NamedPortListEntries)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefillOnOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 std::unique_ptr<QApplication> g_application;
@@ -82,7 +95,8 @@ const BeforeFigures kDevices([](int& argc, char** argv) {
     QDir(g_devices->path()).mkpath("serial/by-id");
     for (int i = 0; i < kManyDevices; ++i) {
         const QString name = QStringLiteral("ttyUSB%1").arg(i);
-        QFile(g_devices->filePath(name)).open(QIODevice::WriteOnly);
+        // A terminal is a character device; /dev/null stands in for it.
+        QFile::link("/dev/null", g_devices->filePath(name));
         QFile::link("../../" + name,
                     g_devices->filePath(
                         QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A%1-if00-port0")

@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/text_bytes.h"
+#include "platform/usb_programmers.h"
 #include "resources/resource_ids.h"
 
 #include <sys/stat.h>
@@ -62,6 +63,7 @@ void CMainDlg::LoadCatalogue()
     // Besides the fixed ports: every USB programmer's port, and the USB
     // serial devices present (an Arduino, a serial programmer), looked for
     // again each time the list opens.
+    m_portRefresher.SetUsbProgrammers(ScanUsbProgrammerIds(text));
     m_portRefresher.Follow(PageList(PAGE_SETUP, IDC_SECOND_LIST), m_deviceFolder);
     ComboList* formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
     for (const char* format : kFileFormats) {

@@ -2,6 +2,7 @@
 
 #include "fuzz_support.h"
 #include "platform/channel_request.h"
+#include "platform/open_file_request.h"
 
 #include <algorithm>
 #include <string>
@@ -17,6 +18,26 @@ KORVEL_FUZZ_ENTRY
         const ChannelRequest early = ReadChannelRequest(received.substr(0, length));
         FUZZ_CHECK(early == ChannelRequest::Incomplete || early == request);
     }
+    if (request == ChannelRequest::OpenFile) {
+        // A file request names an absolute path, which reads back the same
+        // from the line a start would send for it.
+        const auto path = ReadOpenFileRequest(received.substr(0, received.find('\n') + 1));
+        FUZZ_CHECK(path && path->starts_with('/'));
+        FUZZ_CHECK(path->find('\0') == std::string::npos);
+        const std::string line = EncodeOpenFileRequest(*path);
+        FUZZ_CHECK(line.find('\n') == line.size() - 1);
+        FUZZ_CHECK(ReadOpenFileRequest(line) == path);
+    }
+    // Any path without a zero byte travels unchanged, as one line.
+    std::string path(1, '/');
+    path.append(received);
+    std::erase(path, '\0');
+    const std::string line = EncodeOpenFileRequest(path);
+    FUZZ_CHECK(line.find('\n') == line.size() - 1);
+    FUZZ_CHECK(ReadOpenFileRequest(line) == path);
+    FUZZ_CHECK(ReadChannelRequest(line) == (line.size() <= kLongestOpenFileRequest
+                                                ? ChannelRequest::OpenFile
+                                                : ChannelRequest::Unknown));
     if (request != ChannelRequest::JobDone) {
         // Only a notice says anything about a job.
         FUZZ_CHECK((notice == JobNotice{12345u, 99}));
@@ -31,7 +52,7 @@ KORVEL_FUZZ_ENTRY
         arguments.push_back(std::to_string(*notice.job));
         arguments.push_back(std::to_string(*notice.status));
     }
-    const std::string line = JobDoneRequestFor(arguments);
-    FUZZ_CHECK(received.substr(0, line.size()) == line);
+    const std::string noticeLine = JobDoneRequestFor(arguments);
+    FUZZ_CHECK(received.substr(0, noticeLine.size()) == noticeLine);
     return 0;
 }

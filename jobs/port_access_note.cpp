@@ -49,3 +49,39 @@ std::string PortAccessNote(std::string_view port, const DeviceAccess& access)
     }
     return "Korvel: you may not open " + shown + ": you need the right to read and write it.";
 }
+
+std::string UsbAccessNote(std::string_view name, std::string_view usbId, std::string_view node,
+                          const DeviceAccess& access)
+{
+    if (!access.exists || access.mayReadWrite || usbId.size() != 9 || usbId[4] != ':') {
+        return {};
+    }
+    const std::string shown =
+        "the " + Printable(name) + " (" + Printable(usbId) + ") at " + Printable(node);
+    if (access.groupMayReadWrite && !access.group.empty() && access.group != "root") {
+        const std::string group = Printable(access.group);
+        return "Korvel: you may not open " + shown + ": it belongs to the group " + group +
+               ". Join it with 'sudo usermod -aG " + group + " $USER', then log in again.";
+    }
+    const std::string vid(usbId.substr(0, 4));
+    const std::string pid(usbId.substr(5, 4));
+    return "Korvel: you may not open " + shown +
+           ". Give yourself access with a udev rule: put 'SUBSYSTEM==\"usb\", "
+           "ATTR{idVendor}==\"" +
+           Printable(vid) + "\", ATTR{idProduct}==\"" + Printable(pid) +
+           "\", TAG+=\"uaccess\"' into /etc/udev/rules.d/70-avr-programmer.rules, then plug "
+           "it in again.";
+}
+
+std::string UsbAccessNote(const std::vector<PresentUsbProgrammer>& present)
+{
+    for (const PresentUsbProgrammer& programmer : present) {
+        const std::string line =
+            UsbAccessNote(programmer.name, programmer.usbId, programmer.deviceNode,
+                          ReadDeviceAccess(programmer.deviceNode));
+        if (!line.empty()) {
+            return line;
+        }
+    }
+    return {};
+}

@@ -36,7 +36,10 @@ bool CMainDlg::RunAvrdude(JobRecord job, std::string operationArguments)
     file.Write(script); // a write error leaves here as the file exception
     file.Abort();
     // avrdude's own word on a port it cannot open is a bare system error.
-    const std::string note = PortAccessNote(job.port, ReadDeviceAccess(job.port));
+    // A USB programmer's device node is found through the bus.
+    const std::string note = job.port == "usb"
+                                 ? UsbAccessNote(m_portRefresher.PresentProgrammers(job.programmer))
+                                 : PortAccessNote(job.port, ReadDeviceAccess(job.port));
     if (!LaunchCommandWindow(note)) {
         return false;
     }

@@ -2,6 +2,10 @@
 
 #include "platform/channel_request.h"
 #include "platform/instance_channel_protocol.h"
+#include "platform/open_file_request.h"
+
+#include <algorithm>
+#include <QFile>
 
 #include <QLocalSocket>
 
@@ -10,6 +14,15 @@ namespace {
 QByteArray Bytes(std::string_view text)
 {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The path of the open-file request that `received` begins with.
+QString OpenFilePath(const QByteArray& received)
+{
+    const std::string_view text(received.constData(), static_cast<std::size_t>(received.size()));
+    const std::optional<std::string> path =
+        ReadOpenFileRequest(text.substr(0, text.find('\n') + 1));
+    return path ? QFile::decodeName(QByteArray::fromStdString(*path)) : QString();
 }
 
 } // namespace
@@ -48,7 +61,8 @@ void ChannelConnection::OnReadyRead()
         m_socket->readAll();
         return;
     }
-    m_received += m_socket->read(static_cast<qint64>(kLongestRequest) + 1 - m_received.size());
+    const auto longest = std::max(kLongestRequest, kLongestOpenFileRequest);
+    m_received += m_socket->read(static_cast<qint64>(longest) + 1 - m_received.size());
     JobNotice notice;
     switch (ReadChannelRequest(
         std::string_view(m_received.constData(), static_cast<std::size_t>(m_received.size())),
@@ -63,6 +77,11 @@ void ChannelConnection::OnReadyRead()
     case ChannelRequest::Restore:
         m_answered = true;
         emit restoreRequested(this);
+        return;
+    case ChannelRequest::OpenFile:
+        m_answered = true;
+        emit openFileRequested(OpenFilePath(m_received));
+        Drop();
         return;
     case ChannelRequest::Unknown:
         m_answered = true;

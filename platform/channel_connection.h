@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 class QLocalSocket;
@@ -28,6 +29,9 @@ signals:
     // `job` is 0 and `status` -1 for a notice that names no job.
     void jobDoneRequested(quint32 job, int status);
     void restoreRequested(ChannelConnection* connection);
+    // A start with a file: `path` is absolute, in the system's file-name
+    // encoding as read.
+    void openFileRequested(const QString& path);
 
 private:
     void OnReadyRead();

@@ -1,6 +1,27 @@
 #include "platform/channel_request.h"
 
 #include "platform/instance_channel_protocol.h"
+#include "platform/open_file_request.h"
+
+namespace {
+
+// A path is far longer than the other requests, so this one has a limit of
+// its own.
+ChannelRequest JudgeOpenFileRequest(std::string_view received)
+{
+    const std::size_t lineEnd = received.find('\n');
+    if (lineEnd == std::string_view::npos) {
+        return received.size() >= kLongestOpenFileRequest ? ChannelRequest::Unknown
+                                                          : ChannelRequest::Incomplete;
+    }
+    if (lineEnd >= kLongestOpenFileRequest) {
+        return ChannelRequest::Unknown;
+    }
+    return ReadOpenFileRequest(received.substr(0, lineEnd + 1)) ? ChannelRequest::OpenFile
+                                                                : ChannelRequest::Unknown;
+}
+
+} // namespace
 
 #include <algorithm>
 #include <limits>
@@ -58,6 +79,9 @@ std::optional<JobNotice> ReadNoticeLine(std::string_view line)
 
 ChannelRequest ReadChannelRequest(std::string_view received, JobNotice* notice)
 {
+    if (received.starts_with(kOpenFileRequestPrefix)) {
+        return JudgeOpenFileRequest(received);
+    }
     const std::size_t lineEnd = received.find('\n');
     if (lineEnd == std::string_view::npos) {
         return received.size() > kLongestRequest ? ChannelRequest::Unknown

@@ -13,6 +13,7 @@ enum class ChannelRequest
     Incomplete, // no line yet, and room for one: wait for more
     JobDone,    // the notice that a job has finished
     Restore,    // restore and raise the window
+    OpenFile,   // restore the window and take a file (ReadOpenFileRequest)
     Unknown,    // anything else, or too long without a line end: drop the client
 };
 

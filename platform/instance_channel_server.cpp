@@ -40,6 +40,8 @@ void InstanceChannelServer::OnNewConnection()
                 &InstanceChannelServer::jobDoneRequested);
         connect(connection, &ChannelConnection::restoreRequested, this,
                 &InstanceChannelServer::OnRestoreRequested);
+        connect(connection, &ChannelConnection::openFileRequested, this,
+                &InstanceChannelServer::openFileRequested);
         connection->Start();
     }
 }

@@ -24,6 +24,7 @@ signals:
     // `job` is 0 and `status` -1 for a notice that names no job.
     void jobDoneRequested(quint32 job, int status);
     void restoreRequested();
+    void openFileRequested(const QString& path);
 
 private:
     void OnNewConnection();

@@ -53,6 +53,11 @@ std::vector<std::string> SerialPortLinks(const std::string& deviceDir)
     return links;
 }
 
+std::vector<std::string> FixedPorts()
+{
+    return {std::begin(kFixedPorts), std::end(kFixedPorts)};
+}
+
 std::vector<std::string> PortListEntries(const std::string& deviceDir)
 {
     std::vector<std::string> entries(std::begin(kFixedPorts), std::end(kFixedPorts));

@@ -12,6 +12,9 @@ std::vector<std::string> PresentSerialPorts(const std::string& deviceDir);
 // serial number.
 std::vector<std::string> SerialPortLinks(const std::string& deviceDir);
 
+// The ports always offered: the serial and parallel ports, then "usb".
+std::vector<std::string> FixedPorts();
+
 // Everything the port list offers, in the order it is added: the fixed ports,
 // "usb", the USB serial devices present now, then their by-id links.
 std::vector<std::string> PortListEntries(const std::string& deviceDir);

@@ -1,5 +1,6 @@
 #include "platform/channel_request.h"
 #include "platform/instance_channel_protocol.h"
+#include "platform/open_file_request.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,13 @@ TEST(ReadChannelRequest, JudgesTheFirstLineOnly)
         {"\n", ChannelRequest::Unknown},
         {std::string("do\0e\n", 5), ChannelRequest::Unknown},
         {"garbage\n", ChannelRequest::Unknown},
+        {"open /home/u/blink.hex\n", ChannelRequest::OpenFile},
+        {"open /home/u/blink.hex", ChannelRequest::Incomplete},
+        {"open blink.hex\n", ChannelRequest::Unknown},
+        {"open /a\ndone\n", ChannelRequest::OpenFile},
+        {"done\nopen /a\n", ChannelRequest::JobDone},
+        {"OPEN /a\n", ChannelRequest::Unknown},
+        {"open\n", ChannelRequest::Unknown},
     };
     for (const auto& [received, request] : cases) {
         EXPECT_EQ(ReadChannelRequest(received), request) << '"' << received << '"';
@@ -89,6 +97,56 @@ TEST(JobDoneRequestFor, PassesTheJobAndStatusThatFollowTheSwitch)
         const std::string request = JobDoneRequestFor(arguments);
         EXPECT_EQ(request, expected);
         EXPECT_EQ(ReadChannelRequest(request), ChannelRequest::JobDone) << request;
+    }
+}
+
+TEST(ReadChannelRequest, WaitsForAPathAsLongAsAnyTheSystemAllows)
+{
+    // A path of PATH_MAX bytes, all but its '/' written as escapes.
+    const std::string request = EncodeOpenFileRequest("/" + std::string(4095, '\x01'));
+    ASSERT_LE(request.size(), kLongestOpenFileRequest);
+    EXPECT_EQ(ReadChannelRequest(request.substr(0, request.size() - 1)),
+              ChannelRequest::Incomplete);
+    EXPECT_EQ(ReadChannelRequest(request), ChannelRequest::OpenFile);
+    // Beyond that, no line end in sight: the client is dropped.
+    const std::string endless = "open /" + std::string(kLongestOpenFileRequest, 'x');
+    EXPECT_EQ(ReadChannelRequest(endless.substr(0, kLongestOpenFileRequest - 1)),
+              ChannelRequest::Incomplete);
+    EXPECT_EQ(ReadChannelRequest(endless.substr(0, kLongestOpenFileRequest)),
+              ChannelRequest::Unknown);
+}
+
+TEST(OpenFileRequest, CarriesEveryPathAsOneLine)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/u/blink.hex", "open /home/u/blink.hex\n"},
+        {"/home/u/my firmware/a b.eep", "open /home/u/my firmware/a b.eep\n"},
+        {"/tmp/100%.hex", "open /tmp/100%25.hex\n"},
+        {"/tmp/two\nlines.hex", "open /tmp/two%0Alines.hex\n"},
+        {"/tmp/\x1b]0;title\x07.hex", "open /tmp/%1B]0;title%07.hex\n"},
+        {"/tmp/\x7f\xc3\xa9.hex", "open /tmp/%7F\xc3\xa9.hex\n"},
+    };
+    for (const auto& [path, line] : cases) {
+        EXPECT_EQ(EncodeOpenFileRequest(path), line);
+        EXPECT_EQ(ReadOpenFileRequest(line), path) << line;
+        EXPECT_EQ(ReadChannelRequest(line), ChannelRequest::OpenFile) << line;
+    }
+}
+
+TEST(OpenFileRequest, RefusesWhatNoStartSends)
+{
+    const char* const lines[] = {
+        "open relative.hex\n", // a start sends absolute paths only
+        "open \n",
+        "open /a%2\n",   // cut escape
+        "open /a%zz\n",  // not hexadecimal
+        "open /a%00b\n", // no file name holds a zero byte
+        "open /a\tb\n",  // a raw control character
+        "open /a",       // no line end
+        "restore\n",
+    };
+    for (const char* line : lines) {
+        EXPECT_EQ(ReadOpenFileRequest(line), std::nullopt) << line;
     }
 }
 

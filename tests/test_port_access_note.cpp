@@ -56,4 +56,34 @@ TEST(PortAccessNote, OneLineForAPortThatCannotBeOpened)
     }
 }
 
+TEST(UsbAccessNote, NamesTheProgrammerItsNodeAndTheFix)
+{
+    const struct
+    {
+        DeviceAccess access;
+        const char* expected;
+    } cases[] = {
+        {DeviceAccess{true, true, false, "root"}, ""},
+        {DeviceAccess{}, ""}, // gone again: avrdude says it finds none
+        {DeviceAccess{true, false, true, "plugdev"},
+         "Korvel: you may not open the USBasp (16c0:05dc) at /dev/bus/usb/001/004: it belongs to "
+         "the group plugdev. Join it with 'sudo usermod -aG plugdev $USER', then log in again."},
+        {DeviceAccess{true, false, false, "root"},
+         "Korvel: you may not open the USBasp (16c0:05dc) at /dev/bus/usb/001/004. Give yourself "
+         "access with a udev rule: put 'SUBSYSTEM==\"usb\", ATTR{idVendor}==\"16c0\", "
+         "ATTR{idProduct}==\"05dc\", TAG+=\"uaccess\"' into "
+         "/etc/udev/rules.d/70-avr-programmer.rules, then plug it in again."},
+    };
+    for (const auto& [access, expected] : cases) {
+        EXPECT_EQ(UsbAccessNote("USBasp", "16c0:05dc", "/dev/bus/usb/001/004", access), expected);
+    }
+    EXPECT_EQ(UsbAccessNote("USB\x1b[2Jasp", "16c0:05dc", "/dev/bus/usb/001/004",
+                            DeviceAccess{true, false, true, "plugdev"})
+                  .find('\x1b'),
+              std::string::npos);
+    EXPECT_EQ(
+        UsbAccessNote("x", "bad", "/dev/bus/usb/001/004", DeviceAccess{true, false, false, ""}),
+        "");
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "catalogue_fixture.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
+#include "platform/port_label_delegate.h"
 #include "platform/port_list_refresher.h"
 #include "resources/resource_ids.h"
 
@@ -50,10 +51,12 @@ private slots:
     void shownTextStaysAsItWas_data();
     void shownTextStaysAsItWas();
     void portBoxOfTheWindowKeepsTypedTextAndSavesIt();
+    void namedDevicePicksAsItsPath();
 
 private:
     QString Device(const QString& name) const { return m_devices->filePath(name); }
-    void Plug(const QString& name) { QVERIFY(WriteFile(Device(name), "")); }
+    // A terminal is a character device: /dev/null stands in for it.
+    void Plug(const QString& name) { QVERIFY(QFile::link("/dev/null", Device(name))); }
     void Unplug(const QString& name) { QVERIFY(QFile::remove(Device(name))); }
     // Opens the list as a user does (F4), then closes it again.
     static void OpenAndClose(ComboList* list);
@@ -190,6 +193,53 @@ void PortListRefresherTest::portBoxOfTheWindowKeepsTypedTextAndSavesIt()
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY(settings.readAll().contains("Port = US;\r\n"));
     QVERIFY(boxes.Boxes().empty());
+}
+
+void PortListRefresherTest::namedDevicePicksAsItsPath()
+{
+    // What sysfs says of the board on ttyACM0.
+    QTemporaryDir sys;
+    QVERIFY(QDir(sys.path()).mkpath("devices/usb1/1-1/1-1:1.0/tty/ttyACM0"));
+    QVERIFY(QDir(sys.path()).mkpath("class/tty"));
+    for (const auto& [name, value] : {std::pair{"idVendor", "2341"}, std::pair{"idProduct", "0043"},
+                                      std::pair{"product", "Arduino Uno"}}) {
+        QVERIFY(WriteFile(sys.filePath(QStringLiteral("devices/usb1/1-1/") + name), value));
+    }
+    const QString terminal = sys.filePath("devices/usb1/1-1/1-1:1.0/tty/ttyACM0");
+    QVERIFY(QFile::link(sys.filePath("devices/usb1/1-1/1-1:1.0"), terminal + "/device"));
+    QVERIFY(QFile::link(terminal, sys.filePath("class/tty/ttyACM0")));
+    Plug("ttyACM0");
+
+    QWidget window;
+    auto* list = new ComboList(true, &window);
+    list->SetEditable(true);
+    list->setFixedWidth(80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PortListRefresher refresher;
+    refresher.SetSystemFolder(sys.path().toStdString());
+    refresher.Follow(list, m_devices->path().toStdString());
+
+    // The items' texts stay ports; the name is what the list shows and what
+    // a screen reader reads.
+    QCOMPARE(Texts(list), SortedAsTheList(kFixed + QStringList{Device("ttyACM0")}));
+    const int board = list->findText(Device("ttyACM0"));
+    const QString label = Device("ttyACM0") + QString::fromUtf8(" \u2014 Arduino Uno (2341:0043)");
+    QCOMPARE(list->itemData(board, PortLabelDelegate::kPortLabelRole).toString(), label);
+    QCOMPARE(list->itemData(board, Qt::AccessibleTextRole).toString(), label);
+    QVERIFY(!list->itemData(list->findText("usb"), PortLabelDelegate::kPortLabelRole).isValid());
+
+    // The open list is wide enough for the name; picking the board puts its
+    // path into the box.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F4);
+    QVERIFY(list->view()->isVisible());
+    QVERIFY(list->view()->width() > QFontMetrics(list->view()->font()).horizontalAdvance(label));
+    list->view()->setCurrentIndex(list->model()->index(board, 0));
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QTRY_VERIFY(!list->view()->isVisible());
+    QCOMPARE(list->currentText(), Device("ttyACM0"));
+    QCOMPARE(list->lineEdit()->text(), Device("ttyACM0"));
 }
 
 QTEST_MAIN(PortListRefresherTest)

@@ -1,10 +1,13 @@
 #include "app/main_dlg.h"
+#include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
 #include "message_recorder.h"
+#include "modal_box_catcher.h"
 #include "platform/instance_channel_protocol.h"
 #include "platform/instance_channel_server.h"
 #include "resources/resource_ids.h"
 
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -49,9 +52,14 @@ private slots:
     void garbageAndSilentClientsChangeNothing();
     void withoutAWindowADoneStartOpensOne();
     void staleChannelIsTakenOver();
+    void startWithFilesFillsTheRunningWindow();
+    void startWithAMissingFileChangesNothing();
+    void withoutADisplayAStartSaysSoInOneLine();
 
 private:
-    Start RunKorvel(const QStringList& arguments, const QString& platform = "offscreen");
+    Start RunKorvel(const QStringList& arguments, const QString& platform = "offscreen",
+                    const QString& workingDir = QString());
+    QString FileBox(int id) const;
     void StartWindowInProcess();
     // Asks the window at the channel to restore itself and waits for its
     // answer: true once a main window is up and handling requests.
@@ -91,10 +99,12 @@ void SingleInstanceTest::StartWindowInProcess()
     m_messages = std::make_unique<MessageRecorder>(m_window.get());
 }
 
-Start SingleInstanceTest::RunKorvel(const QStringList& arguments, const QString& platform)
+Start SingleInstanceTest::RunKorvel(const QStringList& arguments, const QString& platform,
+                                    const QString& workingDir)
 {
     QProcess process;
     process.setProcessEnvironment(EnvironmentFor(m_runtime->path(), platform));
+    process.setWorkingDirectory(workingDir);
     process.start(KORVEL_BINARY, arguments);
     Start result;
     // The window answers from this process's event loop, which must keep
@@ -108,6 +118,13 @@ Start SingleInstanceTest::RunKorvel(const QStringList& arguments, const QString&
     result.exitCode = process.exitCode();
     result.status = process.exitStatus();
     return result;
+}
+
+QString SingleInstanceTest::FileBox(int id) const
+{
+    const auto* box =
+        qobject_cast<QLineEdit*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, id));
+    return box != nullptr ? box->text() : QStringLiteral("(no box)");
 }
 
 bool SingleInstanceTest::WindowAnswers(const QString& socketPath)
@@ -183,8 +200,12 @@ void SingleInstanceTest::doneBesideAFileNameRestoresInstead()
     StartWindowInProcess();
     m_window->showMinimized();
     QTRY_VERIFY(m_window->isMinimized());
-    QCOMPARE(RunKorvel({"-done", "flash.hex"}, "no-such-platform").exitCode, 0);
+    // The name is a file to open, found in the start's own folder.
+    QTemporaryDir folder;
+    QFile(folder.filePath("flash.hex")).open(QIODevice::WriteOnly);
+    QCOMPARE(RunKorvel({"-done", "flash.hex"}, "no-such-platform", folder.path()).exitCode, 0);
     QTRY_VERIFY(!m_window->isMinimized());
+    QTRY_COMPARE(FileBox(IDC_BITS_EDIT), folder.filePath("flash.hex"));
     QTest::qWait(100);
     QCOMPARE(m_messages->Count(WM_JOB_DONE), 0);
 }
@@ -244,6 +265,83 @@ void SingleInstanceTest::staleChannelIsTakenOver()
     QCOMPARE(next.state(), QProcess::Running);
     next.kill();
     next.waitForFinished();
+}
+
+void SingleInstanceTest::startWithFilesFillsTheRunningWindow()
+{
+    StartWindowInProcess();
+    m_window->showMinimized();
+    QTRY_VERIFY(m_window->isMinimized());
+    QTemporaryDir folder;
+    const QString flash = folder.filePath("my blink\n100%.hex");
+    const QString eeprom = folder.filePath("data.EEP");
+    for (const QString& file : {flash, eeprom}) {
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+    }
+    // Relative names, taken in the start's own folder; the window needs no
+    // GUI of the start's.
+    const Start start =
+        RunKorvel({"data.EEP", "my blink\n100%.hex"}, "no-such-platform", folder.path());
+    QCOMPARE(start.exitCode, 0);
+    QTRY_COMPARE(FileBox(IDC_BITS_EDIT), flash);
+    QTRY_COMPARE(FileBox(IDC_EEPROM_FILE), eeprom);
+    QVERIFY(!m_window->isMinimized());
+    QCOMPARE(m_messages->Count(WM_JOB_DONE), 0);
+}
+
+void SingleInstanceTest::startWithAMissingFileChangesNothing()
+{
+    StartWindowInProcess();
+    auto* flashBox =
+        qobject_cast<QLineEdit*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_BITS_EDIT));
+    flashBox->setText("/home/u/kept.hex");
+    ModalBoxCatcher boxes;
+    QTemporaryDir folder;
+    for (const QString& missing : {folder.filePath("gone.hex"), folder.path()}) {
+        QCOMPARE(RunKorvel({missing}).exitCode, 0);
+        QTRY_COMPARE(boxes.Boxes().size(), std::size_t(missing == folder.path() ? 2 : 1));
+        const ModalBoxCatcher::Box& box = boxes.Boxes().back();
+        QCOMPARE(box.caption, QStringLiteral("Error"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY2(box.text.contains(missing), qPrintable(box.text));
+        QCOMPARE(box.owner, m_window.get());
+    }
+    QCOMPARE(FileBox(IDC_BITS_EDIT), QStringLiteral("/home/u/kept.hex"));
+    QCOMPARE(FileBox(IDC_EEPROM_FILE), QString());
+}
+
+void SingleInstanceTest::withoutADisplayAStartSaysSoInOneLine()
+{
+    // No display named at all, and one named where no X server runs: either
+    // way one line and exit code 1, not Qt's abort and a core file.
+    QTemporaryDir emptyFolder;
+    const struct
+    {
+        const char* platform;
+        const char* display;
+    } cases[] = {{nullptr, nullptr}, {"xcb", ":4711"}};
+    for (const auto& [platform, display] : cases) {
+        QProcessEnvironment environment = EnvironmentFor(m_runtime->path(), "");
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(name);
+        }
+        if (platform != nullptr) {
+            environment.insert("QT_QPA_PLATFORM", platform);
+            environment.insert("DISPLAY", display);
+            // Where a stray X server could still be found.
+            environment.insert("XAUTHORITY", emptyFolder.filePath("none"));
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(KORVEL_BINARY, {});
+        QVERIFY(process.waitForFinished(kProcessTimeoutMs));
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(errors.startsWith("korvel: no display") && errors.count('\n') == 1,
+                 qPrintable(errors));
+        QVERIFY2(errors.contains("WAYLAND_DISPLAY"), qPrintable(errors));
+    }
 }
 
 QTEST_MAIN(SingleInstanceTest)

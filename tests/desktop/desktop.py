@@ -374,6 +374,10 @@ class Korvel:
         stub = self.write(self.bin_dir, "avrdude", STUB)
         os.chmod(stub, 0o755)
         self.set_result_bytes("\\377")
+        # More of the program's environment, and its arguments, for a test to
+        # set before start().
+        self.env = {}
+        self.arguments = []
         self.process = None
         self._app = None
 
@@ -412,10 +416,11 @@ class Korvel:
         env = dict(os.environ)
         env["PATH"] = self.bin_dir + os.pathsep + env.get("PATH", "")
         env.update(self.environment)
+        env.update(self.env)
         with open(os.path.join(self.folder, "korvel.log"), "wb") as log:
             self.process = subprocess.Popen(
-                [os.path.join(self.program_dir, "korvel")], cwd=self.folder, env=env,
-                stdout=log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+                [os.path.join(self.program_dir, "korvel"), *self.arguments], cwd=self.folder,
+                env=env, stdout=log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         self.main_window()
         self.app()
         return self

@@ -1,0 +1,94 @@
+#include "app/display_check.h"
+#include "app/start_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(StartFiles, TakesTheArgumentsThatAreNoOption)
+{
+    const struct
+    {
+        Words arguments;
+        Words files;
+    } cases[] = {
+        {{}, {}},
+        {{"blink.hex"}, {"/home/u/blink.hex"}},
+        {{"./blink.hex"}, {"/home/u/blink.hex"}},
+        {{"../fw/blink.hex"}, {"/home/u/../fw/blink.hex"}},
+        {{"/srv/fw/blink.hex"}, {"/srv/fw/blink.hex"}},
+        {{"blink.hex", "blink.eep"}, {"/home/u/blink.hex", "/home/u/blink.eep"}},
+        // Options, and the values of Qt's options that take one.
+        {{"-platform", "offscreen", "blink.hex"}, {"/home/u/blink.hex"}},
+        {{"--style", "fusion", "-reverse", "blink.hex"}, {"/home/u/blink.hex"}},
+        {{"-", ""}, {}},
+        {{"--", "-odd-name.hex"}, {"/home/u/-odd-name.hex"}},
+        // "-done" beside a name with a '.' is no notice, so the name counts;
+        // a notice names no file.
+        {{"-done", "blink.hex"}, {"/home/u/blink.hex"}},
+        {{"-done", "firmware"}, {}},
+    };
+    for (const auto& [arguments, files] : cases) {
+        EXPECT_EQ(StartFiles(arguments, "/home/u"), files)
+            << (arguments.empty() ? std::string() : arguments.back());
+    }
+}
+
+TEST(StartFiles, JoinsTheCurrentFolderWithOneSlash)
+{
+    EXPECT_EQ(AbsolutePath("a.hex", "/"), "/a.hex");
+    EXPECT_EQ(AbsolutePath("a.hex", "/home/u/"), "/home/u/a.hex");
+    EXPECT_EQ(AbsolutePath("././a.hex", "/home/u"), "/home/u/a.hex");
+}
+
+TEST(NoDisplayMessage, OnlyWhenEveryPlatformTriedNeedsAMissingDisplay)
+{
+    const struct
+    {
+        DisplayEnvironment environment;
+        bool message;
+    } cases[] = {
+        {{"", "", ""}, true},
+        {{"xcb", "", ""}, true},
+        {{"wayland", "", ""}, true},
+        {{"wayland;xcb", "", ""}, true},
+        {{"wayland-egl:foo=1;xcb", "", ""}, true},
+        {{"", ":0", ""}, false},
+        {{"", "", "wayland-0"}, false},
+        {{"xcb", ":99", ""}, false},
+        {{"offscreen", "", ""}, false},
+        {{"minimal", "", ""}, false},
+        {{"vnc:size=800x600", "", ""}, false},
+        {{"xcb;offscreen", "", ""}, false},
+        // Qt says itself what it thinks of a name it does not know.
+        {{"no-such-platform", "", ""}, false},
+    };
+    for (const auto& [environment, message] : cases) {
+        const std::string line = NoDisplayMessage(environment);
+        EXPECT_EQ(!line.empty(), message) << environment.qpaPlatform;
+        if (message) {
+            EXPECT_NE(line.find("no display"), std::string::npos);
+            EXPECT_NE(line.find("DISPLAY"), std::string::npos);
+            EXPECT_NE(line.find("WAYLAND_DISPLAY"), std::string::npos);
+            EXPECT_EQ(line.find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(NoDisplayMessage, APlatformArgumentOutweighsTheEnvironment)
+{
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(ReadDisplayEnvironment({"-platform", "offscreen"}).qpaPlatform, "offscreen");
+    EXPECT_EQ(ReadDisplayEnvironment({"--platform", "minimal", "a.hex"}).qpaPlatform, "minimal");
+    EXPECT_EQ(ReadDisplayEnvironment({"a.hex"}).qpaPlatform, "xcb");
+    EXPECT_EQ(ReadDisplayEnvironment({"-platform"}).qpaPlatform, "xcb");
+}
+
+} // namespace
