@@ -16,13 +16,14 @@ static void RegisterIconResource()
 
 namespace {
 
-// The icon's pictures, drawn from korvel.svg at build time, read once.
+// The icon's pictures, drawn from korvel.svg at build time, read once. Up to
+// 128 pixels: a larger size is read for every start and asked for by few.
 const std::vector<QImage>& IconImages()
 {
     static const std::vector<QImage> images = [] {
         RegisterIconResource();
         std::vector<QImage> read;
-        for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        for (const int size : {16, 24, 32, 48, 64, 128}) {
             // Read as PNG outright: a reader that guesses the format first
             // loads every image plugin (and the SVG library with one of them)
             // to ask it.

@@ -54,7 +54,7 @@ void ProgramIconTest::drawnInEverySizeWithoutTheSvgPlugin_data()
 {
     QTest::addColumn<int>("size");
     // The sizes made at build time, and two between them that are scaled.
-    for (const int size : {16, 20, 24, 32, 48, 64, 100, 128, 256}) {
+    for (const int size : {16, 20, 24, 32, 48, 64, 100, 128}) {
         QTest::addRow("%d", size) << size;
     }
 }
