@@ -10,7 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -34,22 +37,38 @@ void BM_DoneStartWithWindowRunning(benchmark::State& state)
     }
 }
 
+// The CPU time (user and system) that the ended child `pid` took, in
+// milliseconds, once it is reaped.
+double ReapWithCpuMs(pid_t pid)
+{
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Starts `program` with no window running until its window answers, over
-// and over.
+// and over. Besides the time to the answer, the counter cpu_ms is the CPU
+// time each start took: on a busy machine it says more about the program's
+// own cost than the time does.
 void ColdStarts(benchmark::State& state, const std::vector<std::string>& command)
 {
     const std::string runtime = MakeRuntimeDir();
     SetRuntimeDir(runtime);
     const std::string socketPath = runtime + "/Korvel.channel";
+    double cpuMs = 0;
     for (auto _ : state) {
         const pid_t window = Spawn(command);
         WaitForWindow(socketPath);
         state.PauseTiming();
         ::kill(window, SIGKILL);
-        Wait(window);
+        cpuMs += ReapWithCpuMs(window);
         ::unlink(socketPath.c_str());
         state.ResumeTiming();
     }
+    state.counters["cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
     ::rmdir(runtime.c_str());
 }
 
@@ -99,5 +118,15 @@ const FigureLine kColdStart("cold start to Korvel's window answering", "BM_ColdS
 const FigureLine kColdStartLabel("cold start to Korvel's window answering",
                                  "BM_ColdStartToWindowShown", "the QDialog's with one label",
                                  "BM_OneLabelDialogColdStart");
+
+const FigureLine kColdStartCpu([](const FigureReporter& figures) {
+    const FigureReporter::Figure* korvel = figures.Find("BM_ColdStartToWindowShown");
+    const FigureReporter::Figure* label = figures.Find("BM_OneLabelDialogColdStart");
+    if (korvel != nullptr && label != nullptr) {
+        FigureReporter::Print("CPU of a cold start to Korvel's window answering",
+                              korvel->counters.at("cpu_ms"), "ms", "the QDialog's with one label",
+                              label->counters.at("cpu_ms"), "ms");
+    }
+});
 
 } // namespace

@@ -46,9 +46,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Qt libraries come from dpkg-shlibdeps, which reads the program and the
 # window module. What is only loaded at run time is named here: avrdude, run
-# by every job, and the SVG plugin that draws the icon.
+# by every job. The icon is drawn into PNG files at build time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "avrdude, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "avrdude")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "avr-libc")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

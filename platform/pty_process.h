@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QProcess>
 #include <QStringList>
 #include <QTimer>
+
+#include <sys/types.h>
 
 class QSocketNotifier;
 
@@ -19,6 +20,7 @@ public:
     ~PtyProcess() override;
 
     // False when no pseudo-terminal could be had; the program does not start.
+    // A program that cannot be run reports its end as one that ran.
     bool Start(const QString& program, const QStringList& arguments, int columns, int rows);
     void Write(const QByteArray& bytes);
     void Resize(int columns, int rows);
@@ -27,7 +29,7 @@ public:
     // process group, then a kill for whatever is left a moment later.
     void EndGroup();
 
-    bool IsRunning() const;
+    bool IsRunning() const { return m_pid > 0; }
     qint64 ProcessGroup() const { return m_group; }
 
 signals:
@@ -35,14 +37,21 @@ signals:
     void finished();
 
 private:
+    bool Spawn(const QString& program, const QStringList& arguments, const char* slave);
+    void WatchExit();
+    void OnExitReadable();
     void OnReadable();
     void OnProcessFinished();
     void KillWhatIsLeft();
     void CloseMaster();
+    void CloseExitWatch();
 
-    QProcess m_process;
+    pid_t m_pid = 0; // until the program is reaped
     int m_master = -1;
+    int m_exitFd = -1; // a pidfd: readable once the program has ended
     QSocketNotifier* m_notifier = nullptr;
+    QSocketNotifier* m_exitNotifier = nullptr;
+    QTimer m_exitPoll; // where no pidfd can be had
     qint64 m_group = 0;
     QTimer m_killTimer;
 };

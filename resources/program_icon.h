@@ -2,5 +2,5 @@
 
 class QIcon;
 
-// The program icon (a chip), drawn from the SVG in the resources.
+// The program icon (a chip), in the sizes drawn from its SVG at build time.
 QIcon ProgramIcon();
