@@ -97,24 +97,10 @@ void BM_ReadAndCheckHexFile(benchmark::State& state)
     state.counters["data bytes"] = static_cast<double>(check.dataBytes);
 }
 
-BENCHMARK(BM_ReadHexFile)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadAndCheckHexFile)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadHexFile)->Apply(AsFigure);
+BENCHMARK(BM_ReadAndCheckHexFile)->Apply(AsFigure);
+
+const FigureLine kCheck("reading and checking a 32 KiB image as Intel Hex (goal: ratio 2 at most)",
+                        "BM_ReadAndCheckHexFile", "reading the file", "BM_ReadHexFile");
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    FigureReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
-    figures.PrintTimes("reading and checking a 32 KiB image as Intel Hex (goal: ratio 2 at most)",
-                       "BM_ReadAndCheckHexFile", "reading the file", "BM_ReadHexFile");
-    return 0;
-}
