@@ -9,6 +9,7 @@
 #include "platform/instance_channel_server.h"
 #include "platform/pty_process.h"
 #include "platform/terminal_view.h"
+#include "process_gone.h"
 #include "resources/resource_ids.h"
 #include "running_window.h"
 
@@ -24,18 +25,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Korvel Command Window");
-
-// True once the process is gone or a zombie, which nothing of ours owns.
-bool IsGone(qint64 pid)
-{
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return true;
-    }
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) == "Z";
-}
 
 } // namespace
 

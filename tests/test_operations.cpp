@@ -10,6 +10,7 @@
 #include "platform/dialog_item.h"
 #include "platform/instance_channel_server.h"
 #include "platform/posted_message.h"
+#include "process_gone.h"
 #include "resources/resource_ids.h"
 #include "running_window.h"
 
@@ -46,18 +47,6 @@ const QByteArray kBinary("\x0C\x94\x34\x00\x0C\x94\x3E\x00", 8);
 QByteArray GoodFile(int format)
 {
     return format == 1 ? kBinary : format == 2 ? QByteArray(kGoodSrec) : QByteArray(kGoodHex);
-}
-
-// Ended or a zombie: either way, no longer running.
-bool IsGone(qint64 pid)
-{
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return true;
-    }
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) == "Z";
 }
 
 } // namespace
