@@ -27,6 +27,7 @@ qintptr CMainDlg::OnJobDone(quintptr wParam, qintptr lParam)
 
 void CMainDlg::FinishPageJob(const JobRecord& job)
 {
+    ShowJobOutcome(job);
     // The page's status label tells what waits on it.
     for (const PageOperations* page : {&kLockBitsPage, &kFuseBitsPage, &kCalibrationPage}) {
         if (page->page != job.page) {
