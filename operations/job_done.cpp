@@ -17,6 +17,7 @@ qintptr CMainDlg::OnJobDone(quintptr wParam, qintptr lParam)
         // that came twice. Nothing waits for it.
         return 0;
     }
+    ShowJobOutcome(*job);
     if (job->detection) {
         FinishPartDetection();
     } else {
@@ -27,7 +28,6 @@ qintptr CMainDlg::OnJobDone(quintptr wParam, qintptr lParam)
 
 void CMainDlg::FinishPageJob(const JobRecord& job)
 {
-    ShowJobOutcome(job);
     // The page's status label tells what waits on it.
     for (const PageOperations* page : {&kLockBitsPage, &kFuseBitsPage, &kCalibrationPage}) {
         if (page->page != job.page) {
