@@ -131,8 +131,20 @@ bool CMainDlg::OnInitDialog()
             qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT))) {
         connect(fuseBits, &QLineEdit::textChanged, this, &CMainDlg::RefreshFuseBitsHelp);
     }
+    if (auto* lockBits =
+            qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_LOCKBITS, IDC_BITS_EDIT))) {
+        connect(lockBits, &QLineEdit::textChanged, this, &CMainDlg::RefreshLockBitsNote);
+    }
     FindRefreshControls();
     ConnectFuseRadios();
+    m_bitEditors.Attach(m_refresh.lockBits, [this]() -> const FuseByte* {
+        const PartEntry* part = ChosenPart();
+        return part != nullptr ? m_lockNames.Byte(part->desc) : nullptr;
+    });
+    m_bitEditors.Attach(m_refresh.fuseBits, [this]() -> const FuseByte* {
+        const char* memory = FirstCheckedFuseMemory();
+        return memory != nullptr ? ChosenPartFuseByte(memory) : nullptr;
+    });
     m_refreshTimer.start(kRefreshPeriodMs);
     // A file error while reading ends that step with the general report; the
     // window opens all the same.

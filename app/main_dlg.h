@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/bit_editor_launcher.h"
 #include "app/file_drop_router.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/fuse_names.h"
+#include "catalogue/lock_names.h"
 #include "catalogue/text_helpers.h"
 #include "jobs/avrdude_probe.h"
 #include "jobs/job_ledger.h"
@@ -71,7 +73,11 @@ public:
 
     // Where avr-libc's headers, which name the fuse bits, are looked for
     // (with its trailing '/').
-    void SetFuseHeaderFolder(std::string folder) { m_fuseNames.SetIncludeDir(std::move(folder)); }
+    void SetFuseHeaderFolder(std::string folder)
+    {
+        m_lockNames.SetIncludeDir(folder);
+        m_fuseNames.SetIncludeDir(std::move(folder));
+    }
 
     // Shown normal, raised and active, at a second start's request.
     void Restore();
@@ -198,6 +204,13 @@ private:
     // and accessible description.
     void RefreshFuseBitsHelp();
     void FinishPartDetection();
+    // The Programming page's status line while a job of its runs and once
+    // it ended; the other pages' bit-text boxes name the last exit status.
+    void ShowJobStarted(const JobRecord& job);
+    void ShowJobOutcome(const JobRecord& job);
+    QString LastJobLine() const;
+    // `text`, then `line` below it when both have something.
+    static QString WithLine(const QString& text, const QString& line);
     // The part that Detect Part names to avrdude when none is chosen: one
     // that `programmer` can talk to, or the empty text.
     std::string StandInPartFor(const std::string& programmer) const;
@@ -248,6 +261,8 @@ private:
     FileDropRouter m_fileDrops;
     DataFileGuard m_dataFileGuard{this};
     FuseNames m_fuseNames;
+    LockNames m_lockNames;
+    BitEditorLauncher m_bitEditors{this};
     FuseRadioTexts m_fuseTexts;
     // Parts whose fuse bits nothing describes, once a write was allowed.
     std::set<std::string, std::less<>> m_uncheckedFuseParts;
@@ -258,6 +273,7 @@ private:
     std::optional<QString> m_lockBitsOwnDescription;
     // The bit-text box's accessible description before any bit names.
     std::optional<QString> m_fuseBitsOwnDescription;
+    std::optional<QString> m_calibrationBitsOwnDescription;
     std::string m_programDir;
     std::string m_filesDir;
     PartDetection m_partDetection;

@@ -111,6 +111,7 @@ void CMainDlg::RefreshFuseBitsHelp()
     if (m_fuseTexts.ShowsBootloaderRead(text)) {
         bitNames = BitsBoxDescription(FromBytes(kReadThroughBootloader), bitNames);
     }
+    bitNames = BitsBoxDescription(bitNames, LastJobLine());
     // Five times a second: only a change is written.
     if (box->toolTip() == bitNames) {
         return;

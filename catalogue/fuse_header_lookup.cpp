@@ -132,6 +132,23 @@ std::optional<FuseHeader> FuseHeaderFrom(const std::string& avrDir, const std::s
     return std::nullopt;
 }
 
+void AppendHeaderTexts(const std::string& avrDir, const std::string& name, int depth,
+                       std::set<std::string>& read, std::string& texts)
+{
+    if (depth > kMaxIncludeDepth || read.size() >= kMaxHeadersRead || !read.insert(name).second) {
+        return;
+    }
+    const std::optional<std::string> text = ReadHeader(avrDir + name);
+    if (!text) {
+        return;
+    }
+    texts += *text;
+    texts += '\n';
+    for (const std::string& included : IncludedHeaders(*text)) {
+        AppendHeaderTexts(avrDir, included, depth + 1, read, texts);
+    }
+}
+
 } // namespace
 
 std::string PartMacro(std::string_view description)
@@ -197,4 +214,21 @@ std::optional<FuseHeader> LookUpFuseHeader(const std::string& includeDir,
     }
     std::set<std::string> read;
     return FuseHeaderFrom(avrDir, header, 0, read);
+}
+
+std::string PartHeaderTexts(const std::string& includeDir, std::string_view description)
+{
+    const std::string avrDir = includeDir + "avr/";
+    const std::optional<std::string> io = ReadHeader(avrDir + "io.h");
+    if (!io) {
+        return {};
+    }
+    const std::string header = HeaderForMacro(*io, PartMacro(description));
+    if (header.empty()) {
+        return {};
+    }
+    std::set<std::string> read;
+    std::string texts;
+    AppendHeaderTexts(avrDir, header, 0, read, texts);
+    return texts;
 }

@@ -32,3 +32,8 @@ std::vector<std::string> IncludedHeaders(std::string_view text);
 // header or its fuse bytes are missing.
 std::optional<FuseHeader> LookUpFuseHeader(const std::string& includeDir,
                                            std::string_view description);
+
+// The text of the part's header found through avr/io.h under `includeDir`,
+// followed by the texts of the headers it includes (a few levels deep). Empty
+// when io.h or the part's header is missing.
+std::string PartHeaderTexts(const std::string& includeDir, std::string_view description);

@@ -43,6 +43,7 @@ bool CMainDlg::RunAvrdude(JobRecord job, std::string operationArguments)
     if (!LaunchCommandWindow(note)) {
         return false;
     }
+    ShowJobStarted(job);
     m_jobs.Started(std::move(job));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "app/main_dlg.h"
 
 #include "app/tab_dlg_ctrl.h"
+#include "operations/fuse_bits_help.h"
 #include "operations/fuse_write_question.h"
 #include "operations/status_texts.h"
 #include "platform/text_bytes.h"
@@ -86,7 +87,12 @@ void CMainDlg::RefreshLockBitsNote()
     // Five times a second: compared only while there is a note to show.
     const bool readThroughBootloader =
         !m_lockBootloaderText.empty() && ToBytes(box->text()) == m_lockBootloaderText;
-    const QString note = readThroughBootloader ? BootloaderNote() : QString();
+    const PartEntry* part = ChosenPart();
+    const FuseByte* lock = part != nullptr ? m_lockNames.Byte(part->desc) : nullptr;
+    const QString names =
+        lock != nullptr ? FromBytes(DescribeFuseBits(*lock, ToBytes(box->text()))) : QString();
+    const QString note = WithLine(
+        WithLine(readThroughBootloader ? BootloaderNote() : QString(), names), LastJobLine());
     if (box->toolTip() == note) {
         return;
     }

@@ -17,6 +17,7 @@ qintptr CMainDlg::OnJobDone(quintptr wParam, qintptr lParam)
         // that came twice. Nothing waits for it.
         return 0;
     }
+    ShowJobOutcome(*job);
     if (job->detection) {
         FinishPartDetection();
     } else {

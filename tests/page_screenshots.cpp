@@ -3,6 +3,7 @@
 // (scripts/screenshots does that under Xvfb); writes PNG files into the
 // folder given as the only argument.
 
+#include "app/bit_editor_dlg.h"
 #include "app/main_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "platform/combo_list.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -96,6 +98,22 @@ int main(int argc, char** argv)
             Save(FrameOf(&window), output + QStringLiteral("/page-%1.png").arg(names[page]));
         });
     }
+    // The bit editor over the Fuse Bits page, on the high fuse byte.
+    FuseNames fuseNames;
+    std::unique_ptr<BitEditorDlg> editor;
+    steps.push_back([&] {
+        tabs->TabBar()->setCurrentIndex(PAGE_FUSEBITS);
+        auto* fuseBits = qobject_cast<QLineEdit*>(tabs->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT));
+        fuseBits->setText("11011110");
+        editor = std::make_unique<BitEditorDlg>(&window, fuseNames.Byte("ATmega328P", "hfuse"),
+                                                fuseBits->text());
+        editor->setWindowModality(Qt::WindowModal);
+        editor->show();
+    });
+    steps.push_back([&] {
+        Save(FrameOf(editor.get()).united(FrameOf(&window)), output + "/bit-editor.png");
+        editor.reset();
+    });
     steps.push_back([&] {
         tabs->TabBar()->setCurrentIndex(PAGE_LOCKBITS);
         // A programmer on USB: no device path here, so the command window

@@ -589,14 +589,14 @@ void FuseBitsPageTest::bootloaderWritesAskAndReadsSaySo()
     auto* lockBox =
         qobject_cast<QLineEdit*>(m_window->TabCtrl()->GetPageItem(PAGE_LOCKBITS, IDC_BITS_EDIT));
     Read(PAGE_LOCKBITS, "\\000");
-    QTRY_COMPARE(lockBox->toolTip(), QString(kBootloaderNote));
+    QTRY_VERIFY(lockBox->toolTip().startsWith(QString(kBootloaderNote) + "\n"));
     QVERIFY(QAccessible::queryAccessibleInterface(lockBox)
                 ->text(QAccessible::Description)
                 .contains(kBootloaderNote));
     // Read through a programmer that reaches the chip: the chip's own values.
     SelectProgrammer("beta");
     Read(PAGE_LOCKBITS, "\\317");
-    QTRY_COMPARE(lockBox->toolTip(), QString());
+    QTRY_VERIFY(!lockBox->toolTip().contains(kBootloaderNote));
     QVERIFY(!QAccessible::queryAccessibleInterface(lockBox)
                  ->text(QAccessible::Description)
                  .contains(kBootloaderNote));

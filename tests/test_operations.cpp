@@ -89,6 +89,8 @@ private slots:
     void detectPartWithoutAPartUsesAStandIn_data();
     void detectPartWithoutAPartUsesAStandIn();
     void detectionEndsOnlyByItsOwnNotice();
+    void programmingStatusFollowsItsJob_data();
+    void programmingStatusFollowsItsJob();
 
 private:
     void Click(int page, int id);
@@ -124,7 +126,7 @@ void OperationsTest::init()
                       // on, its process id in that file.
                       "case \"$*\" in *-U*) [ -n \"$STUB_HOLD\" ] && echo $$ > \"$STUB_HOLD\""
                       " && exec sleep 30;; esac\n"
-                      "exit 0\n"));
+                      "exit ${STUB_EXIT:-0}\n"));
     QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
     m_savedPath = qgetenv("PATH");
     // File names without a folder are the current folder's, for the checks
@@ -1096,6 +1098,65 @@ void OperationsTest::detectionEndsOnlyByItsOwnNotice()
     QTest::qWait(200);
     QCOMPARE(boxes.Boxes().size(), std::size_t(2));
     QCOMPARE(parts->currentText(), QString("ATtiny85"));
+}
+
+void OperationsTest::programmingStatusFollowsItsJob_data()
+{
+    // The button, its file box's text, avrdude's exit status, and the
+    // Programming page's status line while the job runs and once it ended.
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("pending");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("flash write") << IDC_BUTTON_1004 << "fw.hex" << 0
+                                 << " Writing \"fw.hex\" into the Flash..."
+                                 << " Flash written and verified";
+    QTest::newRow("flash write fails")
+        << IDC_BUTTON_1004 << "fw.hex" << 1 << " Writing \"fw.hex\" into the Flash..."
+        << " Flash write failed: exit status 1, see the command window";
+    QTest::newRow("EEPROM read") << IDC_EEPROM_READ << "e.hex" << 0
+                                 << " Reading the EEPROM into \"e.hex\"..."
+                                 << " EEPROM read into \"e.hex\"";
+    QTest::newRow("erase fails") << IDC_ERASE << "" << 2 << " Erasing the chip..."
+                                 << " Erase failed: exit status 2, see the command window";
+}
+
+void OperationsTest::programmingStatusFollowsItsJob()
+{
+    QFETCH(int, button);
+    QFETCH(QString, file);
+    QFETCH(int, exit);
+    QFETCH(QString, pending);
+    QFETCH(QString, outcome);
+    QCOMPARE(Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL), QString(" Ready..."));
+    auto* lockBox =
+        qobject_cast<QLineEdit*>(m_window->TabCtrl()->GetPageItem(PAGE_LOCKBITS, IDC_BITS_EDIT));
+    QVERIFY(lockBox != nullptr);
+    QVERIFY(!lockBox->toolTip().contains("Last job"));
+    const bool eeprom = button == IDC_EEPROM_READ;
+    SetText(PAGE_PROGRAMMING, eeprom ? IDC_EEPROM_FILE : IDC_BITS_EDIT, file);
+    if (button == IDC_BUTTON_1004) {
+        QVERIFY(WriteFile(m_dir->filePath(file), GoodFile(0)));
+    }
+    const QString lockStatus = Text(PAGE_LOCKBITS, IDC_INFO_LABEL);
+    qputenv("STUB_EXIT", QByteArray::number(exit));
+    ModalBoxCatcher boxes(QMessageBox::Yes); // the erase asks first
+    Click(PAGE_PROGRAMMING, button);
+    qunsetenv("STUB_EXIT");
+    QCOMPARE(Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL), pending);
+    QTRY_COMPARE_WITH_TIMEOUT(m_running->Messages()->Count(WM_JOB_DONE), 1, 10000);
+    QCOMPARE(Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL), outcome);
+    // The other pages keep their own texts; their boxes tell the exit status.
+    QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), lockStatus);
+    const QString line = QString("Last job: avrdude exited with status %1 (%2)")
+                             .arg(exit)
+                             .arg(exit == 0 ? "success" : "failed");
+    QTRY_VERIFY(lockBox->toolTip().endsWith("\n" + line));
+    QVERIFY(lockBox->accessibleDescription().endsWith(line));
+    auto* calibrationBox = m_window->TabCtrl()->GetPageItem(PAGE_CALIBRATION, IDC_BITS_EDIT);
+    QCOMPARE(calibrationBox->toolTip(), line);
+    QVERIFY(calibrationBox->accessibleDescription().endsWith(line));
 }
 
 QTEST_MAIN(OperationsTest)

@@ -87,7 +87,8 @@ SETTINGS = ("Device = ATmega328P;\r\nProgrammer = stk500v1;\r\nPort = /dev/null;
 # does. A job run records its process id and arguments beside the stub,
 # prints a few lines, and then does what avrdude.mode asks: "hang" waits for
 # good (a device that never answers); otherwise a read writes the bytes of
-# avrdude.bytes (printf escapes) into its result file.
+# avrdude.bytes (printf escapes) into its result file. It ends with the exit
+# status in avrdude.exit, 0 without one.
 STUB = r"""#!/bin/sh
 if [ "$*" = "-?" ]; then
     echo "avrdude version 7.1, URL: <https://github.com/avrdudes/avrdude>" >&2
@@ -109,6 +110,7 @@ for a in "$@"; do
     esac
 done
 echo "avrdude: done.  Thank you."
+exit "$(cat "$here/avrdude.exit" 2>/dev/null || echo 0)"
 """
 
 
@@ -391,6 +393,9 @@ class Korvel:
     # The stub's behaviour for the next jobs.
     def make_avrdude_hang(self):
         self.write(self.bin_dir, "avrdude.mode", "hang")
+
+    def set_exit_status(self, status):
+        self.write(self.bin_dir, "avrdude.exit", str(status))
 
     def set_result_bytes(self, escapes):
         self.write(self.bin_dir, "avrdude.bytes", escapes)
