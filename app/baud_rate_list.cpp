@@ -15,6 +15,8 @@ void FillBaudRateList(QComboBox* list)
         return;
     }
     list->addItem(QString());
+    // The empty item still needs a name for a screen reader.
+    list->setItemData(0, QStringLiteral("avrdude's default"), Qt::AccessibleTextRole);
     for (int rate : kBaudRates) {
         list->addItem(QString::number(rate));
     }
