@@ -1,6 +1,7 @@
 #include "app/main_dlg.h"
 
 #include "app/about_dlg.h"
+#include "app/baud_rate_list.h"
 #include "app/long_texts.h"
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
@@ -17,6 +18,7 @@
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -125,6 +127,7 @@ bool CMainDlg::OnInitDialog()
                        qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_BITS_EDIT)),
                        qobject_cast<QLineEdit*>(GetDlgItem(programming, IDC_EEPROM_FILE)));
     AttachWholeTextFields(this);
+    FillBaudRateList(qobject_cast<QComboBox*>(m_tabCtrl->GetPageItem(PAGE_SETUP, IDC_BAUD_RATE)));
     // The bit names follow the text at once; radios and part follow with the
     // refresh.
     if (auto* fuseBits =

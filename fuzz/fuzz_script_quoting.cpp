@@ -3,7 +3,7 @@
 
 #include "fuzz_support.h"
 #include "jobs/script_quoting.h"
-#include "shell_words.h"
+#include "jobs/shell_words.h"
 
 #include <string>
 #include <vector>

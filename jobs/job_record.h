@@ -29,6 +29,9 @@ struct JobRecord
     std::string part;
     std::string programmer;
     std::string port;
+    // The Setup page's baud rate, bit clock and extra options as arguments
+    // in shell form; empty when none is given.
+    std::string options;
     bool verify = true;
     bool detection = false; // reads the signature for Detect Part
 

@@ -4,7 +4,7 @@
 
 std::string ComposeCommandLine(std::string_view part, std::string_view programmer,
                                std::string_view port, bool verify,
-                               std::string_view operationArguments)
+                               std::string_view operationArguments, std::string_view options)
 {
     std::string line = "avrdude -p ";
     line += QuoteArgument(part);
@@ -13,6 +13,10 @@ std::string ComposeCommandLine(std::string_view part, std::string_view programme
     if (!port.empty()) {
         line += " -P ";
         line += QuoteArgument(port);
+    }
+    if (!options.empty()) {
+        line += ' ';
+        line += options;
     }
     line += ' ';
     line += verify ? "" : "-V";

@@ -11,14 +11,15 @@ inline constexpr std::string_view kCommandWindowTitle = "Korvel Command Window";
 // The job script, kept in the program directory and overwritten by every job.
 inline constexpr std::string_view kScriptFileName = "tmp.sh";
 
-// "avrdude -p <part> -c <programmer> -P <port> [-V] <operation arguments>",
-// the three values quoted for the shell, "-V" only when verifying is off, and
+// "avrdude -p <part> -c <programmer> -P <port> [<options>] [-V] <operation
+// arguments>", the three values quoted for the shell, "-V" only when verifying is off, and
 // every separator kept whatever the values hold. An empty port leaves "-P"
 // out, so that avrdude's own default port applies (it refuses an empty
-// one). The operation arguments are already in shell form.
+// one). The programmer options and the operation arguments are already in
+// shell form.
 std::string ComposeCommandLine(std::string_view part, std::string_view programmer,
                                std::string_view port, bool verify,
-                               std::string_view operationArguments);
+                               std::string_view operationArguments, std::string_view options = {});
 
 // The eight lines of the job script: interpreter, colours, window title, an
 // empty line, the connecting message, the command line, the relaunch of

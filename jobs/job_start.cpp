@@ -3,6 +3,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "jobs/job_script.h"
+#include "jobs/programmer_options.h"
 #include "operations/job_questions.h"
 #include "platform/combo_list.h"
 #include "platform/command_window.h"
@@ -36,6 +37,14 @@ std::optional<JobRecord> CMainDlg::TakeJob(int page, JobRecord::Operation operat
         MessageBox(this, QString::fromLatin1(missing), QStringLiteral("Error"), MB_ICONERROR);
         return std::nullopt;
     }
+    const ProgrammerOptions options = ComposeProgrammerOptions(
+        ItemText(PAGE_SETUP, IDC_BAUD_RATE), ItemText(PAGE_SETUP, IDC_BIT_CLOCK),
+        ItemText(PAGE_SETUP, IDC_EXTRA_OPTIONS));
+    if (!options.error.empty()) {
+        MessageBox(this, FromBytes(options.error), QStringLiteral("Error"), MB_ICONERROR);
+        return std::nullopt;
+    }
+    job.options = options.arguments;
     return job;
 }
 

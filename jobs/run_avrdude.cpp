@@ -22,8 +22,8 @@ bool CMainDlg::RunAvrdude(JobRecord job, std::string operationArguments)
         // An earlier read's result must never pass for this one's.
         DeleteFile(job.file);
     }
-    const std::string commandLine =
-        ComposeCommandLine(job.part, job.programmer, job.port, job.verify, operationArguments);
+    const std::string commandLine = ComposeCommandLine(job.part, job.programmer, job.port,
+                                                       job.verify, operationArguments, job.options);
     const std::string script = ComposeBatchScript(commandLine, m_relaunchProgram, job.number);
 
     CFile file;
@@ -40,7 +40,9 @@ bool CMainDlg::RunAvrdude(JobRecord job, std::string operationArguments)
     const std::string note = job.port == "usb"
                                  ? UsbAccessNote(m_portRefresher.PresentProgrammers(job.programmer))
                                  : PortAccessNote(job.port, ReadDeviceAccess(job.port));
-    if (!LaunchCommandWindow(note)) {
+    // The command as the script runs it comes first, to be copied into a
+    // terminal or a makefile.
+    if (!LaunchCommandWindow(note.empty() ? commandLine : commandLine + "\r\n" + note)) {
         return false;
     }
     ShowJobStarted(job);

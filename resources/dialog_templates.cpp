@@ -12,6 +12,7 @@ namespace S = ControlStyle;
 constexpr unsigned kDropList = S::kVerticalScroll;
 constexpr unsigned kSortedDropList = S::kSorted | S::kVerticalScroll;
 constexpr unsigned kSortedDropDown = S::kSorted | S::kEditable | S::kVerticalScroll;
+constexpr unsigned kDropDown = S::kEditable | S::kVerticalScroll;
 constexpr unsigned kEdit = S::kAutoHScroll;
 constexpr unsigned kCentredEdit = S::kCentred | S::kAutoHScroll;
 constexpr unsigned kRadio = S::kNotTabStop;
@@ -59,6 +60,13 @@ constexpr std::array kSetupControls{
     ControlTemplate{K::Label, 1017, "", 13, 66, 184, 32, S::kNone, "Programmer description"},
     ControlTemplate{K::GroupBox, -1, "Description", 7, 55, 195, 49},
     ControlTemplate{K::Label, -1, "Programmer:", 18, 17, 42, 8},
+    ControlTemplate{K::ComboBox, 1025, "", 60, 119, 60, 80, kDropDown, "Baud rate"},
+    ControlTemplate{K::EditField, 1026, "", 160, 119, 36, 14, kEdit, "Bit clock"},
+    ControlTemplate{K::EditField, 1027, "", 60, 137, 136, 14, kEdit, "Extra options"},
+    ControlTemplate{K::GroupBox, -1, "Programmer Options", 7, 107, 195, 50},
+    ControlTemplate{K::Label, -1, "Baud rate:", 13, 121, 45, 8},
+    ControlTemplate{K::Label, -1, "Bit clock:", 125, 121, 33, 8},
+    ControlTemplate{K::Label, -1, "Extra options:", 13, 139, 45, 8},
 };
 
 constexpr std::array kLockBitsControls{

@@ -45,7 +45,10 @@ inline constexpr int IDC_RADIO_EFUSE = 1019;
 inline constexpr int IDC_RADIO_HFUSE = 1020;
 inline constexpr int IDC_RADIO_LFUSE = 1021;
 inline constexpr int IDC_EEPROM_FILE = 1024;
-inline constexpr int IDC_STATUS_LABEL = 1025; // outcome of the last job (page 0)
+inline constexpr int IDC_STATUS_LABEL = 1025;  // outcome of the last job (page 0)
+inline constexpr int IDC_BAUD_RATE = 1025;     // Setup page
+inline constexpr int IDC_BIT_CLOCK = 1026;     // Setup page
+inline constexpr int IDC_EXTRA_OPTIONS = 1027; // Setup page
 
 // Page indices, in tab order.
 inline constexpr int PAGE_PROGRAMMING = 0;

@@ -28,12 +28,15 @@ void CMainDlg::SaveSettings()
     if (!file.Open(m_filesDir + kSettingsFile, CFile::modeCreate | CFile::modeWrite)) {
         return;
     }
-    const std::string lines = FormatSettings(
+    std::string lines = FormatSettings(
         ItemText(PAGE_PROGRAMMING, IDC_MAIN_LIST), ItemText(PAGE_SETUP, IDC_MAIN_LIST),
         ItemText(PAGE_SETUP, IDC_SECOND_LIST), ItemText(PAGE_PROGRAMMING, IDC_SECOND_LIST),
         IsDlgButtonChecked(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK) == BST_CHECKED
             ? 1
             : 0);
+    lines += FormatOptionSettings(ItemText(PAGE_SETUP, IDC_BAUD_RATE),
+                                  ItemText(PAGE_SETUP, IDC_BIT_CLOCK),
+                                  ItemText(PAGE_SETUP, IDC_EXTRA_OPTIONS));
     // One write per line.
     std::string_view rest = lines;
     while (!rest.empty()) {
@@ -64,4 +67,8 @@ void CMainDlg::LoadSettings()
     const int verify = LeadingInteger(ReadSetting(text, kVerifyKey));
     CheckDlgButton(m_tabCtrl->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK,
                    verify != 0 ? BST_CHECKED : BST_UNCHECKED);
+    // A file from before the programmer options leaves them empty.
+    SetItemText(PAGE_SETUP, IDC_BAUD_RATE, ReadSetting(text, kBaudRateKey));
+    SetItemText(PAGE_SETUP, IDC_BIT_CLOCK, ReadSetting(text, kBitClockKey));
+    SetItemText(PAGE_SETUP, IDC_EXTRA_OPTIONS, ReadFreeSetting(text, kExtraOptionsKey));
 }

@@ -7,6 +7,7 @@
 #include "platform/command_window.h"
 #include "platform/instance_channel_server.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -93,6 +94,9 @@ public:
         if (auto* label = qobject_cast<QLabel*>(control)) {
             return label->text();
         }
+        if (auto* list = qobject_cast<QComboBox*>(control); list && list->isEditable()) {
+            return list->currentText();
+        }
         return QStringLiteral("<none>");
     }
 
@@ -103,6 +107,8 @@ public:
             edit->setText(text);
         } else if (auto* label = qobject_cast<QLabel*>(control)) {
             label->setText(text);
+        } else if (auto* list = qobject_cast<QComboBox*>(control); list && list->isEditable()) {
+            list->setEditText(text);
         }
     }
     MessageRecorder* Messages() const { return m_messages.get(); }

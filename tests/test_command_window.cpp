@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -322,11 +323,17 @@ void CommandWindowTest::portLineAboveAvrdudesOutput()
     // The job ran as before, with the port as it was.
     QCOMPARE(Args(), QString("-p||-c||-P|%1|-e|").arg(port));
     const QString screen = window->Terminal()->ScreenText();
+    // First the command exactly as the script runs it, to be copied.
+    QFile script(QString::fromStdString(m_window->FilesDir()) + "tmp.sh");
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    const QString command = QString::fromUtf8(script.readAll().split('\n').value(5));
+    QVERIFY(command.startsWith("avrdude -p '' -c '' "));
+    QVERIFY2(screen.startsWith(command + "\n"), qPrintable(screen));
     if (line.isEmpty()) {
         QVERIFY2(!screen.contains("Korvel:"), qPrintable(screen));
         return;
     }
-    QVERIFY2(screen.startsWith(line + "\n"), qPrintable(screen));
+    QVERIFY2(screen.startsWith(command + "\n" + line + "\n"), qPrintable(screen));
     QCOMPARE(screen.count(line), 1);
     QVERIFY(screen.indexOf(line) < screen.indexOf("avrdude: ser_open()"));
 }

@@ -390,6 +390,10 @@ void MainDlgTest::inputsWithoutACaptionAreNamed_data()
                                << "Fuse Bits";
     QTest::newRow("calibration bits") << PAGE_CALIBRATION << IDC_BITS_EDIT << "Calibration bits"
                                       << "Calibration Bits";
+    QTest::newRow("bit clock") << PAGE_SETUP << IDC_BIT_CLOCK << "Bit clock"
+                               << "Programmer Options";
+    QTest::newRow("extra options") << PAGE_SETUP << IDC_EXTRA_OPTIONS << "Extra options"
+                                   << "Programmer Options";
 }
 
 void MainDlgTest::inputsWithoutACaptionAreNamed()

@@ -91,6 +91,10 @@ private slots:
     void detectionEndsOnlyByItsOwnNotice();
     void programmingStatusFollowsItsJob_data();
     void programmingStatusFollowsItsJob();
+    void programmerOptionsJoinEveryJob_data();
+    void programmerOptionsJoinEveryJob();
+    void badProgrammerOptionsRunNothing_data();
+    void badProgrammerOptionsRunNothing();
 
 private:
     void Click(int page, int id);
@@ -1161,3 +1165,73 @@ void OperationsTest::programmingStatusFollowsItsJob()
 
 QTEST_MAIN(OperationsTest)
 #include "test_operations.moc"
+
+void OperationsTest::programmerOptionsJoinEveryJob_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("arguments");
+    QTest::newRow("erase") << PAGE_PROGRAMMING << IDC_ERASE << "-e";
+    QTest::newRow("lock read") << PAGE_LOCKBITS << IDC_BUTTON_1004
+                               << "-U lock:r:'%1lock_bits.raw':r";
+    QTest::newRow("Detect Part") << -1 << 0 << "-F -U signature:r:'%1signature.raw':r";
+}
+
+void OperationsTest::programmerOptionsJoinEveryJob()
+{
+    QFETCH(int, page);
+    QFETCH(int, button);
+    QFETCH(QString, arguments);
+    SetText(PAGE_SETUP, IDC_BAUD_RATE, " 57600 ");
+    SetText(PAGE_SETUP, IDC_BIT_CLOCK, "1.5");
+    SetText(PAGE_SETUP, IDC_EXTRA_OPTIONS, "-x 'a b' -v");
+    ModalBoxCatcher boxes(QMessageBox::Yes);
+    if (page < 0) {
+        m_window->OnDetectPart();
+    } else {
+        Click(page, button);
+    }
+    QVERIFY(boxes.Boxes().size() <= 1); // the erase question
+    QCOMPARE(CommandLineOf(ScriptPath()),
+             "avrdude -p ATtiny85 -c beta -P usb -b 57600 -B 1.5 -x 'a b' -v  " +
+                 arguments.arg(m_dir->path() + "/"));
+}
+
+void OperationsTest::badProgrammerOptionsRunNothing_data()
+{
+    QTest::addColumn<QString>("baud");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("zero baud") << "0"
+                               << ""
+                               << "baud rate";
+    QTest::newRow("baud with a letter") << "96OO"
+                                        << ""
+                                        << "baud rate";
+    QTest::newRow("open quote") << "9600"
+                                << "-x 'open"
+                                << "extra options";
+    QTest::newRow("a second command") << ""
+                                      << "-v; rm -rf x"
+                                      << "extra options";
+}
+
+void OperationsTest::badProgrammerOptionsRunNothing()
+{
+    QFETCH(QString, baud);
+    QFETCH(QString, extra);
+    QFETCH(QString, says);
+    SetText(PAGE_SETUP, IDC_BAUD_RATE, baud);
+    SetText(PAGE_SETUP, IDC_EXTRA_OPTIONS, extra);
+    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, "blink.hex");
+    QVERIFY(WriteFile(m_dir->filePath("blink.hex"), kGoodHex));
+    ModalBoxCatcher boxes(QMessageBox::Yes);
+    Click(PAGE_PROGRAMMING, IDC_BUTTON_1004);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    QCOMPARE(boxes.Boxes()[0].caption, QString("Error"));
+    QVERIFY2(boxes.Boxes()[0].text.contains(says), qPrintable(boxes.Boxes()[0].text));
+    QVERIFY(!QFile::exists(ScriptPath()));
+    // What was typed stays for mending.
+    QCOMPARE(Text(PAGE_SETUP, IDC_BAUD_RATE), baud);
+    QCOMPARE(Text(PAGE_SETUP, IDC_EXTRA_OPTIONS), extra);
+}

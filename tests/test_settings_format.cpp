@@ -54,6 +54,27 @@ TEST(Settings, RoundTripLosesOnlyOuterBlanksAndWhatFollowsASemicolon)
     EXPECT_EQ(LeadingInteger(ReadSetting(text, kVerifyKey)), 0);
 }
 
+TEST(Settings, ProgrammerOptionsRoundTripAndAreEmptyInAnOlderFile)
+{
+    const std::string older =
+        FormatSettings("ATmega328P", "arduino", "/dev/ttyUSB0", "Intel Hex", 1);
+    const std::string text =
+        older + FormatOptionSettings(" 57600 ", "1.5", "-x 'a;b' -C \"Port = x;\" ; -v");
+    EXPECT_EQ(ReadSetting(text, kBaudRateKey), "57600");
+    EXPECT_EQ(ReadSetting(text, kBitClockKey), "1.5");
+    // A free text keeps its own semicolons.
+    EXPECT_EQ(ReadFreeSetting(text, kExtraOptionsKey), "-x 'a;b' -C \"Port = x;\" ; -v");
+    // The older keys still read as they did, whatever the free text holds.
+    EXPECT_EQ(ReadSetting(text, kPortKey), "/dev/ttyUSB0");
+    EXPECT_EQ(LeadingInteger(ReadSetting(text, kVerifyKey)), 1);
+    for (std::string_view key : {kBaudRateKey, kBitClockKey}) {
+        EXPECT_EQ(ReadSetting(older, key), "") << key;
+    }
+    EXPECT_EQ(ReadFreeSetting(older, kExtraOptionsKey), "");
+    EXPECT_EQ(ReadFreeSetting("ExtraOptions -v;\r\n", kExtraOptionsKey), "");
+    EXPECT_EQ(ReadFreeSetting("ExtraOptions = -v -v\r\n", kExtraOptionsKey), "-v -v");
+}
+
 TEST(LeadingInteger, FollowsAtoi)
 {
     const std::pair<const char*, int> cases[] = {

@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,7 +22,7 @@ private slots:
     void init();
     void cleanup();
     void withoutSettingsTheInitialStateStays();
-    void closingWritesTheFiveLines();
+    void closingWritesEveryLine();
     void savedChoicesComeBack();
     void settingsFilesAsFound_data();
     void settingsFilesAsFound();
@@ -32,6 +33,7 @@ private:
     void Open();
     void Close();
     ComboList* List(int page, int id) const;
+    QLineEdit* Edit(int page, int id) const;
     int Verify() const;
     QByteArray SettingsFile() const;
 
@@ -73,6 +75,11 @@ ComboList* SettingsWindowTest::List(int page, int id) const
     return qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(page, id));
 }
 
+QLineEdit* SettingsWindowTest::Edit(int page, int id) const
+{
+    return qobject_cast<QLineEdit*>(m_window->TabCtrl()->GetPageItem(page, id));
+}
+
 int SettingsWindowTest::Verify() const
 {
     return IsDlgButtonChecked(m_window->TabCtrl()->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK);
@@ -92,9 +99,17 @@ void SettingsWindowTest::withoutSettingsTheInitialStateStays()
     QCOMPARE(List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->GetCurSel(), -1);
     QCOMPARE(List(PAGE_SETUP, IDC_MAIN_LIST)->GetCurSel(), -1);
     QCOMPARE(List(PAGE_SETUP, IDC_SECOND_LIST)->currentText(), QString());
+    // Empty first, then the usual rates.
+    ComboList* bauds = List(PAGE_SETUP, IDC_BAUD_RATE);
+    QCOMPARE(bauds->currentText(), QString());
+    QCOMPARE(bauds->count(), 13);
+    QCOMPARE(bauds->itemText(1), QString("1200"));
+    QCOMPARE(bauds->itemText(12), QString("921600"));
+    QCOMPARE(Edit(PAGE_SETUP, IDC_BIT_CLOCK)->text(), QString());
+    QCOMPARE(Edit(PAGE_SETUP, IDC_EXTRA_OPTIONS)->text(), QString());
 }
 
-void SettingsWindowTest::closingWritesTheFiveLines()
+void SettingsWindowTest::closingWritesEveryLine()
 {
     Open();
     List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, "ATtiny85");
@@ -102,18 +117,25 @@ void SettingsWindowTest::closingWritesTheFiveLines()
     List(PAGE_SETUP, IDC_SECOND_LIST)->setEditText("/dev/ttyUSB0");
     List(PAGE_PROGRAMMING, IDC_SECOND_LIST)->SelectString(-1, "Raw");
     CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK, BST_UNCHECKED);
+    List(PAGE_SETUP, IDC_BAUD_RATE)->setCurrentText("57600");
+    Edit(PAGE_SETUP, IDC_EXTRA_OPTIONS)->setText("-x 'a;b'");
     Close();
     QCOMPARE(SettingsFile(), QByteArray("Device = ATtiny85;\r\nProgrammer = beta;\r\n"
                                         "Port = /dev/ttyUSB0;\r\nFileFormat = Raw Binary;\r\n"
-                                        "Verify = 0;\r\n"));
+                                        "Verify = 0;\r\nBaudRate = 57600;\r\nBitClock = ;\r\n"
+                                        "ExtraOptions = -x 'a;b';\r\n"));
 }
 
 void SettingsWindowTest::savedChoicesComeBack()
 {
     QVERIFY(WriteFile(m_dir->filePath("Korvel.ini"),
                       "Device = ATtiny45;\r\nProgrammer = zeta;\r\nPort = /dev/ttyS2;\r\n"
-                      "FileFormat = Motorola S-record;\r\nVerify = 1;\r\n"));
+                      "FileFormat = Motorola S-record;\r\nVerify = 1;\r\n"
+                      "BaudRate = 19200;\r\nBitClock = 1.5;\r\nExtraOptions = -x 'a;b' -v;\r\n"));
     Open();
+    QCOMPARE(List(PAGE_SETUP, IDC_BAUD_RATE)->currentText(), QString("19200"));
+    QCOMPARE(Edit(PAGE_SETUP, IDC_BIT_CLOCK)->text(), QString("1.5"));
+    QCOMPARE(Edit(PAGE_SETUP, IDC_EXTRA_OPTIONS)->text(), QString("-x 'a;b' -v"));
     QCOMPARE(List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->currentText(), QString("ATtiny45"));
     QCOMPARE(List(PAGE_SETUP, IDC_MAIN_LIST)->currentText(), QString("zeta"));
     QCOMPARE(List(PAGE_SETUP, IDC_SECOND_LIST)->currentText(), QString("/dev/ttyS2"));

@@ -2,7 +2,7 @@
 // reads must give the words that /bin/sh itself makes of it, and every text
 // that sh would do more with than quoting must be refused.
 
-#include "shell_words.h"
+#include "jobs/shell_words.h"
 
 #include <gtest/gtest.h>
 

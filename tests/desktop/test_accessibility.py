@@ -13,7 +13,7 @@ STK500 = 'Atmel STK500 Version 1.x firmware\nType: "stk500"'
 # The group frames of every page.
 GROUPS = {
     0: ["Target Device", "EEPROM", "FLASH", "Programming Options"],
-    1: ["Programmer Interface Select", "Description"],
+    1: ["Programmer Interface Select", "Description", "Programmer Options"],
     2: ["Lock Bits"],
     3: ["Fuse Bits"],
     4: ["Calibration Bits"],

@@ -1,4 +1,4 @@
-#include "shell_words.h"
+#include "jobs/shell_words.h"
 
 namespace {
 
