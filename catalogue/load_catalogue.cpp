@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint64_t kLargestCatalogue = 2097152;
 
-constexpr const char* kFileFormats[] = {"Intel Hex", "Raw Binary", "Motorola S-record"};
+constexpr const char* kFileFormats[] = {"Intel Hex", "Raw Binary", "Motorola S-record", "ELF"};
 
 bool Exists(const std::string& path)
 {

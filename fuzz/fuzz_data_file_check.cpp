@@ -61,6 +61,13 @@ KORVEL_FUZZ_ENTRY
             FUZZ_CHECK(check.Usable() == (unbounded.end <= 32768));
         }
     }
+    const DataFileCheck elf = CheckDataFile(text, DataFormat::Elf, 32768, "flash");
+    FUZZ_CHECK(elf.line == 0 && elf.end == 0);
+    if (elf.Usable()) {
+        // Loadable segments lie inside the file.
+        FUZZ_CHECK(elf.dataBytes > 0 && elf.dataBytes < text.size());
+        FUZZ_CHECK(SniffDataFile(text) == DataFileKind::Elf);
+    }
     const DataFileKind kind = SniffDataFile(text);
     if (kind == DataFileKind::Elf) {
         FUZZ_CHECK(text.starts_with("\x7F"

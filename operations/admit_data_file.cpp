@@ -11,7 +11,7 @@ namespace {
 
 // The file-format list's entries, in its order.
 constexpr DataFormat kListFormats[] = {DataFormat::IntelHex, DataFormat::RawBinary,
-                                       DataFormat::SRecord};
+                                       DataFormat::SRecord, DataFormat::Elf};
 
 // The format of a selection of the list; no selection reads as Intel Hex,
 // as for avrdude's format letter.
@@ -30,12 +30,12 @@ std::optional<DataFormat> FormatOfSelection(int selection)
 
 bool CMainDlg::AdmitDataFile(const char* memory, char operation, const std::string& file)
 {
-    if (operation == 'r') {
-        return m_dataFileGuard.ConfirmRead(file);
-    }
     ComboList* formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
     const int selection = formats != nullptr ? formats->GetCurSel() : CB_ERR;
     std::optional<DataFormat> format = FormatOfSelection(selection);
+    if (operation == 'r') {
+        return m_dataFileGuard.ConfirmRead(file, format);
+    }
     const std::optional<DataFormat> chosen = format;
     if (!m_dataFileGuard.AdmitWrite(file, format, ChosenTargetMemory(memory))) {
         return false;

@@ -1,6 +1,7 @@
 #include "operations/data_file_check.h"
 
 #include "catalogue/text_helpers.h"
+#include "operations/elf_file_check.h"
 
 #include <algorithm>
 #include <array>
@@ -300,12 +301,15 @@ DataFileCheck CheckDataFile(std::string_view bytes, DataFormat format,
     case DataFormat::RawBinary:
         check.dataBytes = check.end = bytes.size();
         break;
+    case DataFormat::Elf:
+        check = CheckElfFile(bytes);
+        break;
     }
     if (!check.Usable()) {
         return check;
     }
     if (check.dataBytes == 0) {
-        check.fault = "no data records";
+        check.fault = format == DataFormat::Elf ? "no loadable segments" : "no data records";
     } else if (memorySize && check.end > *memorySize) {
         check.fault = Concat({"its data reaches byte ", WithThousands(check.end), ", beyond the ",
                               WithThousands(*memorySize), " bytes of ", memoryName});

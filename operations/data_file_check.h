@@ -11,6 +11,7 @@ enum class DataFormat
     IntelHex,
     RawBinary,
     SRecord,
+    Elf,
 };
 
 // What a flash or EEPROM file holds, or why avrdude cannot use it.

@@ -9,8 +9,12 @@
 
 #include <QString>
 
-bool DataFileGuard::ConfirmRead(const std::string& file) const
+bool DataFileGuard::ConfirmRead(const std::string& file, std::optional<DataFormat> format) const
 {
+    if (format == DataFormat::Elf) {
+        ShowError(ElfReadError(file));
+        return false;
+    }
     if (!FileHasContents(file)) {
         return true;
     }

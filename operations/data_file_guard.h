@@ -26,9 +26,10 @@ class DataFileGuard
 public:
     explicit DataFileGuard(QWidget* owner) : m_owner(owner) {}
 
-    // Before a read into `file`: true when it may run, that is when `file`
-    // holds nothing yet or the user lets the read replace it.
-    bool ConfirmRead(const std::string& file) const;
+    // Before a read into `file` in `format`: true when it may run, that is
+    // when avrdude can write the format (not ELF) and `file` holds nothing yet
+    // or the user lets the read replace it.
+    bool ConfirmRead(const std::string& file, std::optional<DataFormat> format) const;
 
     // Before a write or verify of `file` in `format`, the format chosen
     // (nullopt: one these checks do not know, whose contents are left to

@@ -37,6 +37,8 @@ const char* FormatName(DataFormat format)
         return "Raw Binary";
     case DataFormat::SRecord:
         return "Motorola S-record";
+    case DataFormat::Elf:
+        return "ELF";
     }
     return "";
 }
@@ -59,6 +61,13 @@ std::string FormatQuestion(std::string_view file, DataFileKind kind, DataFormat 
 std::string DataFileError(std::string_view file, std::string_view fault)
 {
     return Concat({"Cannot use ", Quoted(file), ": ", fault, ". Nothing was started."});
+}
+
+std::string ElfReadError(std::string_view file)
+{
+    return Concat({"Cannot read into ", Quoted(file),
+                   " as \"ELF\": avrdude cannot write ELF files. Choose another file format. "
+                   "Nothing was started."});
 }
 
 std::string EmptyFileBoxError(std::string_view group)

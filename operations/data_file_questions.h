@@ -7,7 +7,7 @@
 #include <string_view>
 
 // The format as the file-format list names it ("Intel Hex", "Raw Binary",
-// "Motorola S-record").
+// "Motorola S-record", "ELF").
 const char* FormatName(DataFormat format);
 
 // The question before a read into a file that holds data.
@@ -20,6 +20,9 @@ std::string FormatQuestion(std::string_view file, DataFileKind kind, DataFormat 
 
 // The error when the file of a write or verify cannot be used.
 std::string DataFileError(std::string_view file, std::string_view fault);
+
+// The error when a read into `file` is asked with "ELF" chosen.
+std::string ElfReadError(std::string_view file);
 
 // The error when the file box of `group` ("FLASH", "EEPROM") is empty.
 std::string EmptyFileBoxError(std::string_view group);

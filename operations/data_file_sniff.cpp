@@ -64,6 +64,8 @@ std::optional<DataFormat> FormatOfKind(DataFileKind kind)
         return DataFormat::SRecord;
     case DataFileKind::Binary:
         return DataFormat::RawBinary;
+    case DataFileKind::Elf:
+        return DataFormat::Elf;
     default:
         return std::nullopt;
     }

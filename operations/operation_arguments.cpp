@@ -9,6 +9,8 @@ std::string FormatLetter(int selection)
         return "r";
     case 2:
         return "s";
+    case 3:
+        return "e";
     default:
         return "i";
     }

@@ -4,8 +4,8 @@
 #include <string_view>
 
 // avrdude's format letter for the file-format list's selection: "r" for
-// index 1 (Raw Binary), "s" for 2 (Motorola S-record), else "i" (Intel Hex,
-// and no selection).
+// index 1 (Raw Binary), "s" for 2 (Motorola S-record), "e" for 3 (ELF), else
+// "i" (Intel Hex, and no selection).
 std::string FormatLetter(int selection);
 
 // "-U <memory>:<operation>:'<file>':<letter>", for the flash and EEPROM rows.

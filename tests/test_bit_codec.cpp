@@ -86,6 +86,7 @@ TEST(OperationArguments, ComposeAsAvrdudeTakesThem)
     EXPECT_EQ(FormatLetter(0), "i");
     EXPECT_EQ(FormatLetter(1), "r");
     EXPECT_EQ(FormatLetter(2), "s");
+    EXPECT_EQ(FormatLetter(3), "e");
     EXPECT_EQ(DataFileArguments("flash", 'w', "my prog.hex", "i"), "-U flash:w:'my prog.hex':i");
     EXPECT_EQ(DataFileArguments("eeprom", 'r', "", "s"), "-U eeprom:r:'':s");
     EXPECT_EQ(ImmediateWriteArguments("-u ", "lock", "0xFF"), "-u -U lock:w:'0xFF':m");

@@ -164,7 +164,7 @@ void CatalogueWindowTest::listsAreFilledAndSorted()
     QCOMPARE(Texts(ports), expectedPorts);
     QCOMPARE(ports->currentText(), QString());
     ComboList* formats = List(PAGE_PROGRAMMING, IDC_SECOND_LIST);
-    QCOMPARE(Texts(formats), (QStringList{"Intel Hex", "Raw Binary", "Motorola S-record"}));
+    QCOMPARE(Texts(formats), (QStringList{"Intel Hex", "Raw Binary", "Motorola S-record", "ELF"}));
     QCOMPARE(formats->GetCurSel(), 0);
 
     QTest::qWait(250); // a refresh period with nothing selected

@@ -1,5 +1,7 @@
 #include "operations/data_file_check.h"
 
+#include "avr_elf_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -167,6 +169,45 @@ TEST(CheckDataFile, RawBinaryIsItsSize)
         {"one byte over", std::string(8193, '\xFF'), RawBinary, 8192,
          "its data reaches byte 8,193, beyond the 8,192 bytes of flash of the ATtiny85", 0},
         {"empty", "", RawBinary, 8192, "the file is empty", 0},
+    };
+    for (const Case& c : cases) {
+        Expect(c);
+    }
+}
+
+TEST(CheckDataFile, ElfIsAnAvrProgramFileWithItsLoadableBytes)
+{
+    using enum DataFormat;
+    const std::string code(600, '\x0C');
+    const ElfSegment eeprom{1, 0x810000, "\x01\x02\x03\x04"};
+    const ElfSegment note{4, 0, "notes"};
+    std::string wrongClass = AvrElf({{1, 0, code}});
+    wrongClass[4] = 2; // 64-bit
+    std::string bigEndian = AvrElf({{1, 0, code}});
+    bigEndian[5] = 2;
+    const std::string cutSegment = AvrElf({{1, 0, code}}).substr(0, 52 + 32 + 599);
+    std::string tableOutside = AvrElf({});
+    PutLittleEndian(tableOutside, 44, 1, 2); // one program header, none there
+    const Case cases[] = {
+        // The size and the addresses are avrdude's to map to the memories.
+        {"code", AvrElf({{1, 0, code}}), Elf, 512, "", 0, 600, 0},
+        {"code and EEPROM, other segments not counted", AvrElf({{1, 0, code}, eeprom, note}), Elf,
+         8192, "", 0, 604, 0},
+        {"no loadable segment", AvrElf({note}), Elf, 8192, "no loadable segments", 0},
+        {"empty segments only", AvrElf({{1, 0x800100, ""}}), Elf, 8192, "no loadable segments", 0},
+        {"not ELF", Lines({kData16, kEnd}), Elf, 8192, "not an ELF file", 0},
+        {"header cut short", AvrElf({{1, 0, code}}).substr(0, 51), Elf, 8192,
+         "the ELF header is cut short", 0},
+        {"64-bit", wrongClass, Elf, 8192, "not a 32-bit little-endian ELF file, as avr-gcc makes",
+         0},
+        {"big-endian", bigEndian, Elf, 8192,
+         "not a 32-bit little-endian ELF file, as avr-gcc makes", 0},
+        {"ARM", AvrElf({{1, 0, code}}, 40), Elf, 8192,
+         "an ELF file for another processor than the AVR", 0},
+        {"program headers outside", tableOutside, Elf, 8192,
+         "its program headers lie outside the file", 0},
+        {"segment cut short", cutSegment, Elf, 8192, "a loadable segment lies outside the file", 0},
+        {"empty", "", Elf, 8192, "the file is empty", 0},
     };
     for (const Case& c : cases) {
         Expect(c);

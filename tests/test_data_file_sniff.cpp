@@ -39,20 +39,22 @@ TEST(ContradictsFormat, RecordsUnderRawAndAnythingElseUnderRecords)
 {
     using enum DataFileKind;
     using F = DataFormat;
-    // For Intel Hex, raw binary and S-record chosen.
-    const std::pair<DataFileKind, std::array<bool, 3>> cases[] = {
-        {IntelHex, {false, true, true}}, {SRecord, {true, true, false}}, {Elf, {true, false, true}},
-        {Binary, {true, false, true}},   {Text, {true, false, true}},
+    // For Intel Hex, raw binary, S-record and ELF chosen.
+    const std::pair<DataFileKind, std::array<bool, 4>> cases[] = {
+        {IntelHex, {false, true, true, true}}, {SRecord, {true, true, false, true}},
+        {Elf, {true, false, true, false}},     {Binary, {true, false, true, true}},
+        {Text, {true, false, true, true}},
     };
     for (const auto& [kind, contradicts] : cases) {
         EXPECT_EQ(ContradictsFormat(kind, F::IntelHex), contradicts[0]);
         EXPECT_EQ(ContradictsFormat(kind, F::RawBinary), contradicts[1]);
         EXPECT_EQ(ContradictsFormat(kind, F::SRecord), contradicts[2]);
+        EXPECT_EQ(ContradictsFormat(kind, F::Elf), contradicts[3]);
     }
     EXPECT_EQ(FormatOfKind(IntelHex), F::IntelHex);
     EXPECT_EQ(FormatOfKind(SRecord), F::SRecord);
     EXPECT_EQ(FormatOfKind(Binary), F::RawBinary);
-    EXPECT_EQ(FormatOfKind(Elf), std::nullopt);
+    EXPECT_EQ(FormatOfKind(Elf), F::Elf);
     EXPECT_EQ(FormatOfKind(Text), std::nullopt);
 }
 

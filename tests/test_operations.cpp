@@ -2,6 +2,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
+#include "avr_elf_fixture.h"
 #include "catalogue_fixture.h"
 #include "message_recorder.h"
 #include "modal_box_catcher.h"
@@ -41,12 +42,16 @@ QString CommandLineOf(const QString& script)
 constexpr char kGoodHex[] = ":04001000AABBCCDDDE\n:00000001FF\n";
 constexpr char kGoodSrec[] = "S1050010AABB85\nS9030000FC\n";
 const QByteArray kBinary("\x0C\x94\x34\x00\x0C\x94\x3E\x00", 8);
+const QByteArray kGoodElf = QByteArray::fromStdString(AvrElf({{1, 0, "\x0C\x94\x34\x00"}}));
 
 // A file that the checks before a write take in the format-list entry
 // `format` (no selection reads as Intel Hex).
 QByteArray GoodFile(int format)
 {
-    return format == 1 ? kBinary : format == 2 ? QByteArray(kGoodSrec) : QByteArray(kGoodHex);
+    return format == 1   ? kBinary
+           : format == 2 ? QByteArray(kGoodSrec)
+           : format == 3 ? kGoodElf
+                         : QByteArray(kGoodHex);
 }
 
 } // namespace
@@ -213,6 +218,14 @@ void OperationsTest::everyRowComposesItsJob_data()
         << P << IDC_FLASH_READ << 2 << "  " << 0 << "-U flash:r:'  ':s"
         << "  "
         << "";
+    QTest::newRow("3 flash program, ELF")
+        << P << IDC_BUTTON_1004 << 3 << "fw.elf" << 0 << "-U flash:w:'fw.elf':e"
+        << "fw.elf"
+        << "";
+    QTest::newRow("5 flash verify, ELF")
+        << P << IDC_FLASH_VERIFY << 3 << "fw.elf" << 0 << "-U flash:v:'fw.elf':e"
+        << "fw.elf"
+        << "";
     QTest::newRow("5 flash verify, no selection")
         << P << IDC_FLASH_VERIFY << -1 << "a b.hex" << 0 << "-U flash:v:'a b.hex':i"
         << "a b.hex"
@@ -223,6 +236,10 @@ void OperationsTest::everyRowComposesItsJob_data()
     QTest::newRow("7 eeprom program, srec")
         << P << IDC_EEPROM_PROGRAM << 2 << "e.eep" << 0 << "-U eeprom:w:'e.eep':s"
         << "e.eep"
+        << "";
+    QTest::newRow("7 eeprom program, ELF")
+        << P << IDC_EEPROM_PROGRAM << 3 << "fw.elf" << 0 << "-U eeprom:w:'fw.elf':e"
+        << "fw.elf"
         << "";
     QTest::newRow("8 eeprom read, empty box")
         << P << IDC_EEPROM_READ << 0 << "" << 0 << "-U eeprom:r:'EEPROM_Read.hex':i"
@@ -909,6 +926,19 @@ void OperationsTest::unusableFileStartsNothing_data()
         << "Cannot use \"fw.hex\": its data reaches byte 8,193, beyond the 8,192 bytes of flash "
            "of the ATtiny85" +
                end;
+    // avrdude cannot write ELF: a read in it starts nothing, an empty box
+    // included, and the file box is left as it was.
+    const QString elfRead = "Cannot read into \"%1\" as \"ELF\": avrdude cannot write ELF "
+                            "files. Choose another file format" +
+                            end;
+    QTest::newRow("flash read, ELF")
+        << IDC_FLASH_READ << 3 << "fw.elf" << none << elfRead.arg("fw.elf");
+    QTest::newRow("eeprom read, ELF, empty box")
+        << IDC_EEPROM_READ << 3 << "" << none << elfRead.arg("EEPROM_Read.hex");
+    QTest::newRow("flash program, ELF for another processor")
+        << IDC_BUTTON_1004 << 3 << "arm.elf"
+        << QByteArray::fromStdString(AvrElf({{1, 0, "\x00\xF0\x20\xE3"}}, 40))
+        << "Cannot use \"arm.elf\": an ELF file for another processor than the AVR" + end;
     QTest::newRow("eeprom program, raw beyond the part's EEPROM")
         << IDC_EEPROM_PROGRAM << 1 << "data.eep" << QByteArray(513, '\xFF')
         << "Cannot use \"data.eep\": its data reaches byte 513, beyond the 512 bytes of EEPROM "
@@ -957,12 +987,10 @@ void OperationsTest::formatQuestion_data()
     const QString hexUnderRaw =
         "\"fw\" looks like Intel Hex records, but the chosen file format is \"Raw Binary\".\n\n"
         "Yes: use \"Intel Hex\". No: go on with \"Raw Binary\". Cancel: do nothing.";
-    const QByteArray elf("\x7F"
-                         "ELF\x01\x01\x01\x00",
-                         8);
+    const QByteArray elf = kGoodElf;
     const QString elfUnderHex =
         "\"fw\" looks like an ELF program file, but the chosen file format is \"Intel Hex\".\n\n"
-        "No: go on with \"Intel Hex\". Cancel: do nothing.";
+        "Yes: use \"ELF\". No: go on with \"Intel Hex\". Cancel: do nothing.";
     QTest::newRow("hex under raw, Yes: switched")
         << 1 << QByteArray(kGoodHex) << int(QMessageBox::Yes) << hexUnderRaw << "i" << 0;
     QTest::newRow("hex under raw, No: as chosen")
@@ -979,8 +1007,21 @@ void OperationsTest::formatQuestion_data()
         << "\"fw\" looks like binary data, but the chosen file format is \"Motorola S-record\".\n\n"
            "Yes: use \"Raw Binary\". No: go on with \"Motorola S-record\". Cancel: do nothing."
         << "r" << 1;
-    // No "Yes": the list has no entry for ELF. "No" leaves the records check,
-    // which an ELF file cannot pass.
+    // "No" leaves the records check, which an ELF file cannot pass.
+    QTest::newRow("ELF under hex, Yes: switched")
+        << 0 << elf << int(QMessageBox::Yes) << elfUnderHex << "e" << 3;
+    QTest::newRow("hex under ELF, Yes: switched")
+        << 3 << QByteArray(kGoodHex) << int(QMessageBox::Yes)
+        << "\"fw\" looks like Intel Hex records, but the chosen file format is \"ELF\".\n\n"
+           "Yes: use \"Intel Hex\". No: go on with \"ELF\". Cancel: do nothing."
+        << "i" << 0;
+    QTest::newRow("text under ELF: no Yes, Cancel")
+        << 3 << QByteArray("Sketch uses 480 bytes\n") << int(QMessageBox::Cancel)
+        << "\"fw\" looks like text that is not records, but the chosen file format is \"ELF\".\n\n"
+           "No: go on with \"ELF\". Cancel: do nothing."
+        << "" << 3;
+    QTest::newRow("ELF under ELF: nothing asked") << 3 << elf << int(QMessageBox::NoButton) << ""
+                                                  << "e" << 3;
     QTest::newRow("ELF under hex, No")
         << 0 << elf << int(QMessageBox::No) << elfUnderHex << "" << 0;
     QTest::newRow("ELF under hex, Cancel")

@@ -24,6 +24,7 @@ private slots:
     void withoutSettingsTheInitialStateStays();
     void closingWritesEveryLine();
     void savedChoicesComeBack();
+    void lastFormatComesBackByName();
     void settingsFilesAsFound_data();
     void settingsFilesAsFound();
     void unwritableSettingsLoseNothingElse();
@@ -144,6 +145,17 @@ void SettingsWindowTest::savedChoicesComeBack()
     const QByteArray before = SettingsFile();
     Close();
     QCOMPARE(SettingsFile(), before);
+}
+
+// "ELF" comes after the first three formats: it is found by its name, and
+// closing writes the name back, not a position.
+void SettingsWindowTest::lastFormatComesBackByName()
+{
+    QVERIFY(WriteFile(m_dir->filePath("Korvel.ini"), "FileFormat = ELF;\r\n"));
+    Open();
+    QCOMPARE(List(PAGE_PROGRAMMING, IDC_SECOND_LIST)->currentText(), QString("ELF"));
+    Close();
+    QVERIFY(SettingsFile().contains("\r\nFileFormat = ELF;\r\n"));
 }
 
 void SettingsWindowTest::settingsFilesAsFound_data()
