@@ -61,6 +61,17 @@ bool Convert(const QString& from, const QString& fromFormat, const QString& to,
     return QProcess::execute("objcopy", {"-I", fromFormat, "-O", toFormat, from, to}) == 0;
 }
 
+// A program file as avr-gcc links it, the bytes of `raw` its code from
+// address 0.
+bool LinkElf(const QString& raw, const QString& elf)
+{
+    const QString object = elf + ".o";
+    return QProcess::execute("avr-objcopy",
+                             {"-I", "binary", "-O", "elf32-avr", "--rename-section",
+                              ".data=.text,contents,alloc,load,readonly,code", raw, object}) == 0 &&
+           QProcess::execute("avr-ld", {"-mavr5", "-Ttext=0", object, "-o", elf}) == 0;
+}
+
 } // namespace
 
 class EndToEndTest : public QObject
@@ -163,6 +174,7 @@ void EndToEndTest::flashInEveryFormat_data()
     QTest::newRow("Intel Hex") << 0 << "ihex";
     QTest::newRow("Raw Binary") << 1 << "binary";
     QTest::newRow("Motorola S-record") << 2 << "srec";
+    QTest::newRow("ELF") << 3 << "elf";
 }
 
 void EndToEndTest::flashInEveryFormat()
@@ -175,22 +187,29 @@ void EndToEndTest::flashInEveryFormat()
     const QString file = m_dir->filePath("firmware." + objcopyFormat);
     QVERIFY(Write(raw, firmware));
     QVERIFY(objcopyFormat == "binary" ? QFile::copy(raw, file)
+            : objcopyFormat == "elf"  ? LinkElf(raw, file)
                                       : Convert(raw, "binary", file, objcopyFormat));
-    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
-        ->SetCurSel(format);
+    ComboList* formats = qobject_cast<ComboList*>(
+        m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST));
+    formats->SetCurSel(format);
 
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, file);
     RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004); // Program, verify box ticked
     QVERIFY2(Screen().contains("700 bytes of flash verified"), qPrintable(Screen()));
 
-    const QString back = m_dir->filePath("back." + objcopyFormat);
+    // avrdude reads into every format but ELF: that one is read back raw.
+    const bool elf = objcopyFormat == "elf";
+    const QString backFormat = elf ? "binary" : objcopyFormat;
+    const QString back = m_dir->filePath("back." + backFormat);
+    formats->SetCurSel(elf ? 1 : format);
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, back);
     RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
     const QString backRaw = m_dir->filePath("back.bin.out");
-    QVERIFY(objcopyFormat == "binary" ? QFile::copy(back, backRaw)
-                                      : Convert(back, objcopyFormat, backRaw, "binary"));
+    QVERIFY(backFormat == "binary" ? QFile::copy(back, backRaw)
+                                   : Convert(back, backFormat, backRaw, "binary"));
     QCOMPARE(Read(backRaw).left(firmware.size()), firmware);
 
+    formats->SetCurSel(format);
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, file);
     RunJob(PAGE_PROGRAMMING, IDC_FLASH_VERIFY);
     QVERIFY2(Screen().contains("700 bytes of flash verified"), qPrintable(Screen()));
