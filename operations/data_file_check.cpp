@@ -2,6 +2,7 @@
 
 #include "catalogue/text_helpers.h"
 #include "operations/elf_file_check.h"
+#include "operations/file_fill_text.h"
 
 #include <algorithm>
 #include <array>
@@ -267,19 +268,6 @@ protected:
 private:
     RecordBytes m_record;
 };
-
-std::string WithThousands(std::uint64_t value)
-{
-    const std::string digits = std::to_string(value);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            text += ',';
-        }
-        text += digits[i];
-    }
-    return text;
-}
 
 } // namespace
 
