@@ -9,6 +9,7 @@
 #include "jobs/avrdude_probe.h"
 #include "jobs/job_ledger.h"
 #include "operations/data_file_guard.h"
+#include "operations/file_fill_note.h"
 #include "operations/fuse_radio_texts.h"
 #include "operations/part_detection.h"
 #include "platform/port_list_refresher.h"
@@ -164,6 +165,11 @@ private:
     // The chosen part's memory `memory` ("flash", "eeprom") as the checks
     // name it.
     TargetMemory ChosenTargetMemory(const char* memory) const;
+    // The format the file-format list's selection checks files as.
+    std::optional<DataFormat> ChosenDataFormat() const;
+    // The flash and EEPROM file boxes' note of how much of the part's memory
+    // their files fill, when it has changed.
+    void RefreshFileFills();
     // True when the read has started.
     bool RunResultRead(const PageOperations& page, const char* memory);
     // The memory of the first checked fuse radio; none checked: a warning,
@@ -260,6 +266,8 @@ private:
     PortListRefresher m_portRefresher;
     FileDropRouter m_fileDrops;
     DataFileGuard m_dataFileGuard{this};
+    FileFillNote m_flashFill;
+    FileFillNote m_eepromFill;
     FuseNames m_fuseNames;
     LockNames m_lockNames;
     BitEditorLauncher m_bitEditors{this};

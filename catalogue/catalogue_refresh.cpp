@@ -60,6 +60,7 @@ void CMainDlg::OnTimer(int id)
     if (id != IDT_REFRESH) {
         return;
     }
+    RefreshFileFills();
     if (ComboList* programmers = m_refresh.programmers) {
         const int selected = programmers->GetCurSel();
         if (selected != CB_ERR) {

@@ -46,6 +46,12 @@ bool CMainDlg::AdmitDataFile(const char* memory, char operation, const std::stri
     return true;
 }
 
+std::optional<DataFormat> CMainDlg::ChosenDataFormat() const
+{
+    const ComboList* formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
+    return FormatOfSelection(formats != nullptr ? formats->GetCurSel() : CB_ERR);
+}
+
 TargetMemory CMainDlg::ChosenTargetMemory(const char* memory) const
 {
     const bool flash = std::strcmp(memory, "flash") == 0;

@@ -8,7 +8,7 @@ void WholeTextField::Attach(QLineEdit* field, QWidget* box)
     if (field == nullptr || box == nullptr) {
         return;
     }
-    m_watched.push_back({field, box, box->accessibleDescription()});
+    m_watched.push_back({field, box, box->accessibleDescription(), {}});
     const std::size_t index = m_watched.size() - 1;
     connect(field, &QLineEdit::textChanged, this, [this, index] { Show(m_watched[index]); });
     // A combo box takes the focus itself and hands its focus events to its
@@ -16,6 +16,16 @@ void WholeTextField::Attach(QLineEdit* field, QWidget* box)
     field->installEventFilter(this);
     box->installEventFilter(this);
     Show(m_watched[index]);
+}
+
+void WholeTextField::SetNote(const QWidget* box, const QString& note)
+{
+    for (Watched& entry : m_watched) {
+        if (entry.box == box) {
+            entry.note = note;
+            Show(entry);
+        }
+    }
 }
 
 bool WholeTextField::eventFilter(QObject* watched, QEvent* event)
@@ -41,10 +51,14 @@ void WholeTextField::Show(const Watched& watched) const
     if (!watched.field->hasFocus()) {
         watched.field->setCursorPosition(static_cast<int>(text.size()));
     }
-    watched.box->setToolTip(text);
+    QString tip;
     QString description = watched.ownDescription;
-    if (!text.isEmpty()) {
-        description += description.isEmpty() ? text : QStringLiteral("\n") + text;
+    for (const QString& line : {text, watched.note}) {
+        if (!line.isEmpty()) {
+            tip += tip.isEmpty() ? line : QStringLiteral("\n") + line;
+            description += description.isEmpty() ? line : QStringLiteral("\n") + line;
+        }
     }
+    watched.box->setToolTip(tip);
     watched.box->setAccessibleDescription(description);
 }

@@ -24,6 +24,10 @@ public:
     // to) gets the tooltip and the description, after its own description.
     void Attach(QLineEdit* field, QWidget* box);
 
+    // A line that `box` shows after the whole text, in its tooltip and its
+    // description; empty for none.
+    void SetNote(const QWidget* box, const QString& note);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -33,6 +37,7 @@ private:
         QPointer<QLineEdit> field;
         QPointer<QWidget> box;
         QString ownDescription;
+        QString note;
     };
 
     void Show(const Watched& watched) const;

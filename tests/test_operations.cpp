@@ -42,7 +42,7 @@ QString CommandLineOf(const QString& script)
 constexpr char kGoodHex[] = ":04001000AABBCCDDDE\n:00000001FF\n";
 constexpr char kGoodSrec[] = "S1050010AABB85\nS9030000FC\n";
 const QByteArray kBinary("\x0C\x94\x34\x00\x0C\x94\x3E\x00", 8);
-const QByteArray kGoodElf = QByteArray::fromStdString(AvrElf({{1, 0, "\x0C\x94\x34\x00"}}));
+const QByteArray kGoodElf = QByteArray::fromStdString(AvrElf({{1, 0, "\x0C\x94\x34\x12"}}));
 
 // A file that the checks before a write take in the format-list entry
 // `format` (no selection reads as Intel Hex).
@@ -94,6 +94,7 @@ private slots:
     void detectPartWithoutAPartUsesAStandIn_data();
     void detectPartWithoutAPartUsesAStandIn();
     void detectionEndsOnlyByItsOwnNotice();
+    void fileBoxesSayHowMuchTheyFill();
     void programmingStatusFollowsItsJob_data();
     void programmingStatusFollowsItsJob();
     void programmerOptionsJoinEveryJob_data();
@@ -1143,6 +1144,37 @@ void OperationsTest::detectionEndsOnlyByItsOwnNotice()
     QTest::qWait(200);
     QCOMPARE(boxes.Boxes().size(), std::size_t(2));
     QCOMPARE(parts->currentText(), QString("ATtiny85"));
+}
+
+// The note follows the file, the format and the part, after the whole path.
+void OperationsTest::fileBoxesSayHowMuchTheyFill()
+{
+    QWidget* flash = m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_BITS_EDIT);
+    QWidget* eeprom = m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_EEPROM_FILE);
+    const QString hex = m_dir->filePath("fw.hex");
+    const QString eep = m_dir->filePath("data.eep");
+    QVERIFY(WriteFile(hex, kGoodHex));
+    QVERIFY(WriteFile(eep, QByteArray(513, '\xFF')));
+    Formats()->SetCurSel(0);
+    SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, hex);
+    SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, eep);
+    QTRY_COMPARE(flash->toolTip(), hex + "\n4 of 8,192 bytes, <1%");
+    QVERIFY(flash->accessibleDescription().endsWith(hex + "\n4 of 8,192 bytes, <1%"));
+    // Raw, the EEPROM file is its size; the hex file is its text.
+    Formats()->SetCurSel(1);
+    QTRY_COMPARE(eeprom->toolTip(), eep + "\n513 of 512 bytes, 100%");
+    QTRY_COMPARE(flash->toolTip(), hex + "\n32 of 8,192 bytes, <1%");
+    // A file the check refuses, or one that changes.
+    Formats()->SetCurSel(3);
+    QTRY_COMPARE(flash->toolTip(), hex);
+    QVERIFY(WriteFile(hex, kGoodElf));
+    QTRY_COMPARE(flash->toolTip(), hex + "\n4 of 8,192 bytes, <1%");
+    // Another part: its memories.
+    QVERIFY(List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, "ATtiny45") >= 0);
+    QTRY_COMPARE(flash->toolTip(), hex + "\n4 of 4,096 bytes, <1%");
+    // No file: the box says nothing.
+    SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, "");
+    QTRY_COMPARE(eeprom->toolTip(), QString());
 }
 
 void OperationsTest::programmingStatusFollowsItsJob_data()
