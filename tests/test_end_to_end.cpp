@@ -85,6 +85,7 @@ private slots:
     void flashInEveryFormat();
     void eepromWriteReadAndErase();
     void pageReadsFillTheBitText();
+    void programmerOptionsReachAvrdude();
     void fuseWriteThenRead();
     void silentDeviceEndsInAFailedRead();
     void detectPartFindsTheChipFromAnotherChosenPart_data();
@@ -258,6 +259,19 @@ void EndToEndTest::pageReadsFillTheBitText()
     RunJob(PAGE_CALIBRATION, IDC_BUTTON_1004);
     QCOMPARE(m_running->Text(PAGE_CALIBRATION, IDC_INFO_LABEL), QString(" Read Complete"));
     QCOMPARE(m_running->Text(PAGE_CALIBRATION, IDC_BITS_EDIT), QString("01111011"));
+}
+
+void EndToEndTest::programmerOptionsReachAvrdude()
+{
+    // An old bootloader's baud rate and an extra word, as avrdude takes them.
+    StartDevice({"--lock", "0xCF"});
+    m_running->SetText(PAGE_SETUP, IDC_BAUD_RATE, "57600");
+    m_running->SetText(PAGE_SETUP, IDC_EXTRA_OPTIONS, "-v");
+    RunJob(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    QCOMPARE(m_running->Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Read Complete"));
+    QCOMPARE(m_running->Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("11001111"));
+    const QString firstLine = Screen().section('\n', 0, 0);
+    QVERIFY2(firstLine.contains(" -b 57600 -v "), qPrintable(firstLine));
 }
 
 void EndToEndTest::fuseWriteThenRead()
