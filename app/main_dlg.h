@@ -33,6 +33,7 @@ class QLineEdit;
 class CTabDlgCtrl;
 class QAbstractButton;
 class QLabel;
+class WholeTextField;
 struct PageOperations;
 
 // The main window: a dialog whose tab control carries the five pages
@@ -248,6 +249,10 @@ private:
         std::array<QAbstractButton*, 4> fuseRadios{}; // IDC_RADIO_FUSE to IDC_RADIO_LFUSE
         QLineEdit* fuseBits = nullptr;
         QLineEdit* lockBits = nullptr;
+        ComboList* formats = nullptr;
+        QLineEdit* flashFile = nullptr;
+        QLineEdit* eepromFile = nullptr;
+        WholeTextField* wholeTexts = nullptr;
         // The label texts of the records last shown. Records never change and
         // live until the teardown, which stops the refresh first, so a text
         // is formatted once per selection, not once per tick.

@@ -1,4 +1,5 @@
 #include "app/main_dlg.h"
+#include "platform/whole_text_field.h"
 
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
@@ -53,6 +54,12 @@ void CMainDlg::FindRefreshControls()
         qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_FUSEBITS, IDC_BITS_EDIT));
     m_refresh.lockBits =
         qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_LOCKBITS, IDC_BITS_EDIT));
+    m_refresh.formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
+    m_refresh.flashFile =
+        qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_PROGRAMMING, IDC_BITS_EDIT));
+    m_refresh.eepromFile =
+        qobject_cast<QLineEdit*>(m_tabCtrl->GetPageItem(PAGE_PROGRAMMING, IDC_EEPROM_FILE));
+    m_refresh.wholeTexts = findChild<WholeTextField*>();
 }
 
 void CMainDlg::OnTimer(int id)

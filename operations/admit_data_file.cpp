@@ -48,7 +48,8 @@ bool CMainDlg::AdmitDataFile(const char* memory, char operation, const std::stri
 
 std::optional<DataFormat> CMainDlg::ChosenDataFormat() const
 {
-    const ComboList* formats = PageList(PAGE_PROGRAMMING, IDC_SECOND_LIST);
+    // The list as the refresh found it: this runs on every refresh too.
+    const ComboList* formats = m_refresh.formats;
     return FormatOfSelection(formats != nullptr ? formats->GetCurSel() : CB_ERR);
 }
 
@@ -56,11 +57,7 @@ TargetMemory CMainDlg::ChosenTargetMemory(const char* memory) const
 {
     const bool flash = std::strcmp(memory, "flash") == 0;
     TargetMemory target{flash ? "FLASH" : "EEPROM", std::nullopt, {}};
-    const ComboList* parts = m_refresh.parts;
-    const int selected = parts != nullptr ? parts->GetCurSel() : CB_ERR;
-    if (const auto* part = selected != CB_ERR
-                               ? static_cast<const PartEntry*>(parts->GetItemData(selected))
-                               : nullptr) {
+    if (const PartEntry* part = ChosenPart()) {
         target.size = static_cast<std::uint32_t>(flash ? part->flashSize : part->eepromSize);
         target.name = Concat({flash ? "flash" : "EEPROM", " of the ", part->desc});
     }

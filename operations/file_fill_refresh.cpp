@@ -5,27 +5,36 @@
 #include "platform/whole_text_field.h"
 #include "resources/resource_ids.h"
 
-#include <cstring>
+#include <QLineEdit>
 
 void CMainDlg::RefreshFileFills()
 {
-    auto* fields = findChild<WholeTextField*>();
-    if (fields == nullptr || m_tabCtrl == nullptr) {
+    // Runs on every refresh: it uses the controls the refresh found once.
+    WholeTextField* fields = m_refresh.wholeTexts;
+    if (fields == nullptr || m_refresh.flashFile == nullptr || m_refresh.eepromFile == nullptr) {
         return;
     }
     const std::optional<DataFormat> format = ChosenDataFormat();
+    const PartEntry* part = ChosenPart();
     const struct
     {
         FileFillNote& note;
-        const char* memory;
-        int box;
-    } rows[] = {{m_flashFill, "flash", IDC_BITS_EDIT}, {m_eepromFill, "eeprom", IDC_EEPROM_FILE}};
+        QLineEdit* box;
+        std::optional<std::uint64_t> size;
+    } rows[] = {
+        {m_flashFill, m_refresh.flashFile,
+         part != nullptr ? std::optional<std::uint64_t>(static_cast<std::uint32_t>(part->flashSize))
+                         : std::nullopt},
+        {m_eepromFill, m_refresh.eepromFile,
+         part != nullptr
+             ? std::optional<std::uint64_t>(static_cast<std::uint32_t>(part->eepromSize))
+             : std::nullopt},
+    };
     for (const auto& row : rows) {
-        const TargetMemory memory = ChosenTargetMemory(row.memory);
         const std::optional<std::string> changed =
-            row.note.Update({ItemText(PAGE_PROGRAMMING, row.box), memory.size, format});
+            row.note.Update({ToBytes(row.box->text()), row.size, format});
         if (changed) {
-            fields->SetNote(m_tabCtrl->GetPageItem(PAGE_PROGRAMMING, row.box), FromBytes(*changed));
+            fields->SetNote(row.box, FromBytes(*changed));
         }
     }
 }
