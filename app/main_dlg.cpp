@@ -209,6 +209,13 @@ void CMainDlg::Restore()
     activateWindow();
 }
 
+bool CMainDlg::ChoosePreset(const std::string& name)
+{
+    // Presets arrive with the Setup page's preset list.
+    (void)name;
+    return false;
+}
+
 void CMainDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     if (event->reason() == QContextMenuEvent::Keyboard) {

@@ -84,6 +84,11 @@ public:
     // Shown normal, raised and active, at a second start's request.
     void Restore();
 
+    // Chooses the preset named exactly `name` in the Setup page's preset
+    // list and fills the controls it names, as choosing it there does. False
+    // when there is no such preset.
+    bool ChoosePreset(const std::string& name);
+
     // Starts `job`: avrdude with the part, programmer, port and verify choice
     // taken at its click in front of `operationArguments` (already in shell
     // form), run by the job script in the command window. Asks first when
