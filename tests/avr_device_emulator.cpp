@@ -6,6 +6,7 @@
 //
 //   avr_device_emulator --link PATH [--lock 0xNN] [--lfuse 0xNN] [--hfuse 0xNN]
 //                       [--efuse 0xNN] [--calibration 0xNN] [--silent]
+//                       [--hold-at-page N]
 //
 // PATH becomes a symbolic link to the terminal's slave side; "ready" on
 // stdout says avrdude may open it. The emulator stops on SIGTERM, SIGINT or
@@ -78,13 +79,18 @@ struct Options
     std::uint8_t efuse = 0xFF;
     std::uint8_t calibration = 0x9A;
     bool silent = false;
+    // Before answering the N-th flash page written (from 1), print "held"
+    // and answer nothing until a line arrives on stdin: a test then knows
+    // for certain that a write is under way, whatever the machine's load.
+    unsigned long holdAtPage = 0;
 };
 
 [[noreturn]] void usage()
 {
     std::fputs(
         "usage: avr_device_emulator --link PATH [--lock 0xNN] [--lfuse 0xNN] [--hfuse 0xNN]\n"
-        "                           [--efuse 0xNN] [--calibration 0xNN] [--silent]\n",
+        "                           [--efuse 0xNN] [--calibration 0xNN] [--silent]\n"
+        "                           [--hold-at-page N]\n",
         stderr);
     std::exit(2);
 }
@@ -129,6 +135,8 @@ Options parse_options(int argc, char** argv)
                                        [&](const auto& entry) { return entry.first == name; });
         if (name == "--link")
             options.link = value;
+        else if (name == "--hold-at-page")
+            options.holdAtPage = std::strtoul(value, nullptr, 10);
         else if (byte == bytes.end() || !parse_byte(value, *byte->second))
             usage();
     }
@@ -145,7 +153,7 @@ public:
     explicit Device(const Options& options)
         : flash_(kFlashSize, 0xFF), eeprom_(kEepromSize, 0xFF), lock_(options.lock),
           lfuse_(options.lfuse), hfuse_(options.hfuse), efuse_(options.efuse),
-          calibration_(options.calibration)
+          calibration_(options.calibration), hold_at_page_(options.holdAtPage)
     {
     }
 
@@ -176,6 +184,8 @@ public:
         case kReadSign:
             return {kInSync, kSignature[0], kSignature[1], kSignature[2], kOk};
         case kProgPage:
+            if (p[2] == 'F' && ++flash_pages_ == hold_at_page_)
+                hold();
             return write_block(p[2], static_cast<std::size_t>(p[0] << 8 | p[1]), p + 3);
         case kReadPage:
             return read_block(p[2], static_cast<std::size_t>(p[0] << 8 | p[1]));
@@ -250,6 +260,17 @@ private:
         }
     }
 
+    // Blocks until a line (or the end) arrives on stdin. avrdude waits for
+    // the answer meanwhile; its own timeout is five seconds.
+    static void hold()
+    {
+        std::fputs("held\n", stdout);
+        std::fflush(stdout);
+        char c = 0;
+        while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+        }
+    }
+
     void erase()
     {
         std::fill(flash_.begin(), flash_.end(), 0xFF);
@@ -301,6 +322,8 @@ private:
     std::uint8_t efuse_;
     std::uint8_t calibration_;
     unsigned address_ = 0;
+    unsigned long hold_at_page_;
+    unsigned long flash_pages_ = 0;
 };
 
 std::size_t fixed_parameter_count(std::uint8_t command)

@@ -357,7 +357,10 @@ void EndToEndTest::detectPartFindsTheChipFromAnotherChosenPart()
 
 void EndToEndTest::aSecondClickAnsweredNoLeavesAFlashWriteToFinish()
 {
-    StartDevice({});
+    // The device holds its answer to the 32nd page (of 224) until told to
+    // go on, so that the write is certainly under way while Verify is
+    // clicked, however slowly this machine runs the test.
+    StartDevice({"--hold-at-page", "32"});
     const QByteArray firmware = Firmware(28 * 1024);
     QVERIFY(Write(m_dir->filePath("big.bin"), firmware));
     QVERIFY(Convert(m_dir->filePath("big.bin"), "binary", m_dir->filePath("big.hex"), "ihex"));
@@ -365,11 +368,14 @@ void EndToEndTest::aSecondClickAnsweredNoLeavesAFlashWriteToFinish()
     const int before = m_messages->Count(WM_JOB_DONE);
     m_running->Click(PAGE_PROGRAMMING, IDC_BUTTON_1004);
     // Well into the write, "Verify" is clicked, and the question answered No.
-    QTRY_VERIFY_WITH_TIMEOUT(Screen().contains("Writing |"), kJobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->canReadLine() || m_device->waitForReadyRead(50),
+                             kJobTimeoutMs);
+    QCOMPARE(m_device->readLine().trimmed(), QByteArray("held"));
     QCOMPARE(m_messages->Count(WM_JOB_DONE), before);
     ModalBoxCatcher boxes(QMessageBox::No);
     m_running->Click(PAGE_PROGRAMMING, IDC_FLASH_VERIFY);
     QTRY_COMPARE(boxes.Boxes().size(), std::size_t(1));
+    QVERIFY(m_device->write("go\n") == 3);
     QCOMPARE(boxes.Boxes()[0].caption, QString("Job Running"));
     QVERIFY2(boxes.Boxes()[0].text.startsWith(
                  "avrdude is still writing \"" + m_dir->filePath("big.hex") +
