@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
@@ -226,6 +227,34 @@ TEST_F(PresetStoreTest, SetsABrokenFileAsideWholeAndSaysWhy)
         asideNames.insert(path.substr(m_folder.size() + 1));
     }
     EXPECT_EQ(FolderEntries(m_folder), asideNames);
+}
+
+TEST_F(PresetStoreTest, NeverSetsAsideOverAnEarlierBrokenFile)
+{
+    ASSERT_EQ(PresetStore(m_path).Save({}), "");
+    // Files set aside earlier under the names of this second and the next
+    // two, in local time.
+    std::set<std::string> earlier;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 3; ++second) {
+        std::tm local{};
+        ::localtime_r(&second, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string name = m_path + ".broken-" + stamp;
+        WriteWhole(name, "earlier");
+        earlier.insert(name);
+    }
+    WriteWhole(m_path, "[preset]\n");
+    const PresetStore::Loaded loaded = PresetStore(m_path).Load();
+    EXPECT_EQ(loaded.error, "line 1: the preset has no name");
+    EXPECT_TRUE(earlier.contains(loaded.setAsideAs.substr(0, loaded.setAsideAs.size() - 2)))
+        << loaded.setAsideAs;
+    EXPECT_TRUE(loaded.setAsideAs.ends_with("-2")) << loaded.setAsideAs;
+    EXPECT_EQ(ReadWhole(loaded.setAsideAs), "[preset]\n");
+    for (const std::string& name : earlier) {
+        EXPECT_EQ(ReadWhole(name), "earlier") << name;
+    }
 }
 
 TEST_F(PresetStoreTest, AFailedSaveSaysWhyAndLeavesTheOldFileWhole)
