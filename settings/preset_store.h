@@ -34,6 +34,11 @@ public:
     // the next save does not overwrite it.
     Loaded Load() const;
 
+    // Reads the file as Load does, but changes nothing on disk: a broken
+    // file stays where it is (`error` says why, `setAsideAs` stays empty).
+    // For a look at the presets before any window opens.
+    Loaded Peek() const;
+
     // Writes `presets` whole to a temporary file beside the file, flushes it
     // to disk and renames it over the file, making the folder when missing:
     // a crash or a full disk leaves the old file or the new one, never half
@@ -42,5 +47,7 @@ public:
     std::string Save(const std::vector<Preset>& presets) const;
 
 private:
+    Loaded Read(bool setBrokenAside) const;
+
     std::string m_path;
 };
