@@ -13,6 +13,7 @@
 #include "running_window.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -68,6 +69,8 @@ private slots:
     void cleanup();
     void theDialogSuggestsAFolderNamedAfterThePartAndTheTime();
     void cancelRunsNothing();
+    void theChooserPutsItsFolderIntoTheField_data();
+    void theChooserPutsItsFolderIntoTheField();
     void oneJobReadsEveryMemoryIntoTheFolder_data();
     void oneJobReadsEveryMemoryIntoTheFolder();
     void aFailedJobWritesNoManifest_data();
@@ -212,6 +215,47 @@ void ChipBackupTest::cancelRunsNothing()
     QVERIFY(!QFile::exists(m_dir->filePath("tmp.sh")));
     QVERIFY2(!QDir(Home()).exists("korvel-backups"), "nothing is made");
     QCOMPARE(Status(), QString(" Ready..."));
+}
+
+void ChipBackupTest::theChooserPutsItsFolderIntoTheField_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("a folder chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void ChipBackupTest::theChooserPutsItsFolderIntoTheField()
+{
+    QFETCH(bool, accept);
+    QVERIFY(QDir().mkpath(Home() + "/picked"));
+    // The suggested folder is not made yet: the chooser opens at the
+    // nearest folder above it that is.
+    const QString suggested = Home() + "/korvel-backups/t85-20261218-064512";
+    BackupFolderDlg dialog(m_window, suggested);
+    QString title;
+    QString openedAt;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (chooser == nullptr || !title.isEmpty()) {
+            return;
+        }
+        title = chooser->windowTitle();
+        openedAt = chooser->directory().absolutePath();
+        if (accept) {
+            chooser->selectFile(Home() + "/picked");
+            QMetaObject::invokeMethod(chooser, "accept");
+        } else {
+            chooser->reject();
+        }
+    });
+    poll.start(5);
+    dialog.show();
+    QTest::mouseClick(dialog.ChooseButton(), Qt::LeftButton);
+    QCOMPARE(title, QString("Choose a Backup Folder"));
+    QCOMPARE(openedAt, Home());
+    QCOMPARE(dialog.Folder(), accept ? Home() + "/picked" : suggested);
+    QVERIFY2(dialog.isVisible(), "the chooser answers the field, not the dialog");
 }
 
 void ChipBackupTest::oneJobReadsEveryMemoryIntoTheFolder_data()
