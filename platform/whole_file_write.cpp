@@ -70,6 +70,15 @@ std::string WriteFileWhole(const std::string& path, std::string_view bytes)
     }
     if (!fault.empty()) {
         unlink(temporary.c_str());
+        return fault;
+    }
+    // The rename itself reaches the disk with the folder. Some file systems
+    // cannot sync a folder; the rename stands there all the same.
+    const int folderFd =
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
     }
     return fault;
 }
