@@ -2,6 +2,7 @@
 // emulated ATmega328P behind a pseudo-terminal: click, script, command
 // window, avrdude, relaunch, notice, bits on the page.
 
+#include "app/backup_folder_dlg.h"
 #include "app/main_dlg.h"
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
@@ -17,6 +18,8 @@
 #include "running_window.h"
 #include "settings/settings_format.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -24,6 +27,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -91,6 +95,7 @@ private slots:
     void detectPartFindsTheChipFromAnotherChosenPart_data();
     void detectPartFindsTheChipFromAnotherChosenPart();
     void aSecondClickAnsweredNoLeavesAFlashWriteToFinish();
+    void backUpAProgrammedBoard();
 
 private:
     void StartDevice(const QStringList& options);
@@ -397,6 +402,82 @@ void EndToEndTest::aSecondClickAnsweredNoLeavesAFlashWriteToFinish()
     RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
     QVERIFY(Convert(m_dir->filePath("back.hex"), "ihex", m_dir->filePath("back.bin"), "binary"));
     QCOMPARE(Read(m_dir->filePath("back.bin")).left(firmware.size()), firmware);
+}
+
+void EndToEndTest::backUpAProgrammedBoard()
+{
+    StartDevice({"--lfuse", "0xE2", "--hfuse", "0xD1", "--efuse", "0xFD", "--calibration", "0x7B"});
+    const QByteArray firmware = Firmware(3000);
+    QVERIFY(Write(m_dir->filePath("image.bin"), firmware));
+    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
+        ->SetCurSel(1); // raw binary
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("image.bin"));
+    RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
+    QVERIFY2(Screen().contains("3000 bytes of flash verified"), qPrintable(Screen()));
+
+    // The backup through a programmer that reaches the chip itself, fuses
+    // and lock too, into a folder whose name avrdude could misread.
+    QVERIFY(qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
+                ->SelectString(-1, "stk500v1") >= 0);
+    // The write erased the chip, lock bits and all: they are set after it.
+    m_running->SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "11001111");
+    RunJob(PAGE_LOCKBITS, IDC_BUTTON_1003);
+    QVERIFY2(Screen().contains("1 byte of lock verified"), qPrintable(Screen()));
+    const QString folder = m_dir->filePath("backups/my board:i");
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<BackupFolderDlg*>(QApplication::activeModalWidget())) {
+            dialog->FolderField()->setText(folder);
+            dialog->accept();
+        }
+    });
+    answer.start(5);
+    QAction* backUp = nullptr;
+    for (QAction* action : m_window->WindowMenu()->actions()) {
+        backUp = action->text() == "&Back Up Chip..." ? action : backUp;
+    }
+    QVERIFY(backUp);
+    const int before = m_messages->Count(WM_JOB_DONE);
+    backUp->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL),
+             " Chip backed up into \"" + folder + "\"");
+
+    const QStringList files{"backup.ini", "calibration.raw", "eeprom.hex",
+                            "efuse.raw",  "flash.hex",       "hfuse.raw",
+                            "lfuse.raw",  "lock.raw",        "signature.raw"};
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    const QList<QPair<QString, QByteArray>> bytes{
+        {"lfuse.raw", "\xE2"}, {"hfuse.raw", "\xD1"},       {"efuse.raw", "\xFD"},
+        {"lock.raw", "\xCF"},  {"calibration.raw", "\x7B"}, {"signature.raw", "\x1E\x95\x0F"}};
+    for (const auto& [file, expected] : bytes) {
+        QCOMPARE(Read(folder + "/" + file), expected);
+    }
+    QVERIFY(Convert(folder + "/flash.hex", "ihex", m_dir->filePath("back.bin"), "binary"));
+    QCOMPARE(Read(m_dir->filePath("back.bin")).left(firmware.size()), firmware);
+
+    // The manifest names every file with its size and digest, in order.
+    const QList<QByteArray> lines = Read(folder + "/backup.ini").split('\n');
+    QCOMPARE(lines.mid(0, 4), (QList<QByteArray>{"# Korvel chip backup", "[backup]",
+                                                 "part=ATmega328P", "programmer=stk500v1"}));
+    QVERIFY(lines[4].startsWith("date="));
+    QCOMPARE(lines[5], QByteArray("avrdude=7.1"));
+    QStringList sections;
+    for (qsizetype i = 6; i + 4 < lines.size(); i += 5) {
+        QCOMPARE(lines[i], QByteArray());
+        const QByteArray memory = lines[i + 1].mid(1, lines[i + 1].size() - 2);
+        const QString file = QString::fromUtf8(lines[i + 2].mid(5));
+        const QByteArray data = Read(folder + "/" + file);
+        sections << memory + ":" + file;
+        QCOMPARE(lines[i + 3], "size=" + QByteArray::number(data.size()));
+        QCOMPARE(lines[i + 4],
+                 "sha256=" + QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    }
+    QCOMPARE(sections, (QStringList{"flash:flash.hex", "eeprom:eeprom.hex", "efuse:efuse.raw",
+                                    "hfuse:hfuse.raw", "lfuse:lfuse.raw", "lock:lock.raw",
+                                    "signature:signature.raw", "calibration:calibration.raw"}));
+    QCOMPARE(lines.size(), 6 + 8 * 5 + 1);
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -39,6 +39,9 @@ TEST(JobOutcome, SaysWhatASuccessfulJobDidAndWhichFileARead)
          " Flash read into \"dump.hex\""},
         {Job(Operation::Verify, "flash", "blink.hex"), 0, " Flash verified"},
         {Job(Operation::Erase, "", ""), 0, " Chip erased"},
+        // A backup folder is named whole: its last part alone is a date.
+        {Job(Operation::Backup, "", "/home/ann/korvel-backups/t85-20261218-064512"), 0,
+         " Chip backed up into \"/home/ann/korvel-backups/t85-20261218-064512\""},
     };
     for (const OutcomeCase& c : cases) {
         EXPECT_EQ(JobOutcomeText(c.job, c.status), c.text) << c.text;
@@ -56,6 +59,8 @@ TEST(JobOutcome, AFailureNamesTheExitStatusAndTheCommandWindow)
          " Flash verify failed: exit status 1, see the command window"},
         {Job(Operation::Erase, "", ""), 255,
          " Erase failed: exit status 255, see the command window"},
+        {Job(Operation::Backup, "", "/b/t85"), 1,
+         " Backup failed: exit status 1, see the command window"},
         // Killed by a signal, the shell reports 128 + its number.
         {Job(Operation::Write, "flash", "blink.hex"), 130,
          " Flash write failed: exit status 130, see the command window"},
@@ -77,6 +82,11 @@ TEST(JobOutcome, PendingTextsNameTheMemoryAndFile)
     EXPECT_EQ(PendingJobText(Job(Operation::Verify, "flash", "b.hex")),
               " Verifying the Flash against \"b.hex\"...");
     EXPECT_EQ(PendingJobText(Job(Operation::Erase, "", "")), " Erasing the chip...");
+    JobRecord backup = Job(Operation::Backup, "", "/home/ann/korvel-backups/t85-20261218-064512");
+    backup.part = "ATtiny85";
+    EXPECT_EQ(PendingJobText(backup), " Backing up the ATtiny85 into "
+                                      "\"/home/ann/korvel-backups/t85-20261218-064512\"...");
+    EXPECT_EQ(BackupFileMissingText("lock.raw"), " Backup failed: \"lock.raw\" was not written");
 }
 
 TEST(JobOutcome, LastExitStatusLineOnlyOnceAJobHasFinished)
