@@ -36,9 +36,11 @@ def presets_path():
 
 
 def unquote(value):
-    """A value of the presets file: in double quotes, with backslash escapes
-    (these tests write nothing that needs more than \\\\ and \\")."""
-    assert value.startswith('"') and value.endswith('"'), value
+    """A value of the presets file: a text in double quotes, with backslash
+    escapes (these tests write nothing that needs more than \\\\ and \\"),
+    or a word ("yes")."""
+    if not (value.startswith('"') and value.endswith('"')):
+        return value
     return value[1:-1].replace('\\"', '"').replace("\\\\", "\\")
 
 
@@ -60,8 +62,12 @@ def saved_presets():
 
 
 def focused(accessible):
+    """The focused control at or below `accessible`. The current item of a
+    list keeps saying it is focused after the focus has left the list, so
+    the items of lists are passed over."""
     return next((a for a in walk(accessible)
-                 if a.getState().contains(pyatspi.STATE_FOCUSED)), None)
+                 if a.getState().contains(pyatspi.STATE_FOCUSED) and
+                 role(a) != "list item"), None)
 
 
 class PresetTest(DesktopTest):
