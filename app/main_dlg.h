@@ -238,6 +238,7 @@ private:
     // Fills the preset list afresh with `chosen` (an index, -1 for none)
     // chosen, filling no control.
     void ShowPresetList(int chosen);
+    // "Delete" and the list's tooltip follow the chosen preset.
     void RefreshPresetButtons();
     const Preset* ChosenPreset() const;
     void OnPresetChosen(int index);

@@ -145,8 +145,12 @@ void CMainDlg::ShowPresetList(int chosen)
 
 void CMainDlg::RefreshPresetButtons()
 {
-    const ComboList* list = PageList(PAGE_SETUP, IDC_PRESET_LIST);
+    ComboList* list = PageList(PAGE_SETUP, IDC_PRESET_LIST);
     const Preset* chosen = list != nullptr ? m_presets.At(list->GetCurSel()) : nullptr;
+    // A long name is cut short in the closed list.
+    if (list != nullptr) {
+        list->setToolTip(chosen != nullptr ? FromBytes(chosen->name) : QString());
+    }
     // Built-in presets come with Korvel and stay.
     if (QWidget* erase = m_tabCtrl->GetPageItem(PAGE_SETUP, IDC_PRESET_DELETE)) {
         erase->setEnabled(chosen != nullptr && !chosen->builtIn);

@@ -446,6 +446,7 @@ void PresetsPageTest::choosingFillsExactlyTheNamedControls()
     ChooseInList(QString::fromStdString(preset.name));
     QCOMPARE(ShownNow(), Filled(kBefore, preset));
     QCOMPARE(PresetList()->currentText(), QString::fromStdString(preset.name));
+    QCOMPARE(PresetList()->toolTip(), QString::fromStdString(preset.name));
     QCOMPARE(Button(IDC_PRESET_DELETE)->isEnabled(), !preset.builtIn);
     VerifyNothingRan();
     QVERIFY(m_boxes->Boxes().empty());
@@ -715,6 +716,7 @@ void PresetsPageTest::deleteAsksFirst()
         QCOMPARE(PresetNames(),
                  QStringList{"Port and clock = \"x\""} + ListNames(BuiltInPresets()));
         QCOMPARE(PresetList()->currentIndex(), -1);
+        QCOMPARE(PresetList()->toolTip(), QString());
         QVERIFY(!Button(IDC_PRESET_DELETE)->isEnabled());
     } else {
         QCOMPARE(PresetFileBytes(), before);
