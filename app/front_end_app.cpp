@@ -9,6 +9,9 @@
 #include "platform/instance_channel_location.h"
 #include "platform/instance_channel_protocol.h"
 #include "platform/open_file_request.h"
+#include "platform/preset_request.h"
+#include "settings/built_in_presets.h"
+#include "settings/preset_store.h"
 
 #include <cstdio>
 #include <limits.h>
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int kExitBusy = 1;
 constexpr int kExitNoDisplay = 1;
+constexpr int kExitNoPreset = 2;
 
 std::string CurrentDir()
 {
@@ -34,6 +38,11 @@ CFrontEndApp::CFrontEndApp(int& argc, char** argv) : m_argc(argc), m_argv(argv)
 
 bool CFrontEndApp::InitInstance()
 {
+    // An unknown preset ends the start before a window is asked or opened.
+    if (!CheckStartPreset()) {
+        m_exitCode = kExitNoPreset;
+        return false;
+    }
     // Tried before anything else: a start that only delivers a notice or a
     // restore request loads no GUI library, reads no file and writes nothing.
     if (HandOverToRunningWindow()) {
@@ -56,8 +65,17 @@ bool CFrontEndApp::HandOverToRunningWindow()
     if (!path) {
         return false;
     }
-    const bool done = CommandLineHasSwitch("-done") == 1;
+    const std::optional<std::string> preset = StartPresetOf(Arguments()).name;
+    // A start with a preset is never a job's notice, whatever its name.
+    const bool done = !preset && CommandLineHasSwitch("-done") == 1;
     const std::vector<std::string> files = StartFiles(Arguments(), CurrentDir());
+    if (preset) {
+        std::vector<std::string> requests{EncodePresetRequest(*preset)};
+        for (const std::string& file : files) {
+            requests.push_back(EncodeOpenFileRequest(file));
+        }
+        return HandOver(*path, requests);
+    }
     if (!files.empty()) {
         return HandOverFiles(*path, files);
     }
@@ -79,10 +97,19 @@ bool CFrontEndApp::HandOverToRunningWindow()
 
 bool CFrontEndApp::HandOverFiles(const std::string& path, const std::vector<std::string>& files)
 {
-    // Each file is a request of its own, and each restores the window; the
-    // first tells whether a window is there.
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        switch (SendChannelRequest(path, EncodeOpenFileRequest(files[i]))) {
+    std::vector<std::string> requests;
+    for (const std::string& file : files) {
+        requests.push_back(EncodeOpenFileRequest(file));
+    }
+    return HandOver(path, requests);
+}
+
+bool CFrontEndApp::HandOver(const std::string& path, const std::vector<std::string>& requests)
+{
+    // Each file or preset is a request of its own, and each restores the
+    // window; the first tells whether a window is there.
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        switch (SendChannelRequest(path, requests[i])) {
         case ChannelOutcome::Delivered:
             break;
         case ChannelOutcome::Busy:
@@ -97,6 +124,34 @@ bool CFrontEndApp::HandOverFiles(const std::string& path, const std::vector<std:
         }
     }
     return true;
+}
+
+bool CFrontEndApp::CheckStartPreset() const
+{
+    const StartPreset preset = StartPresetOf(Arguments());
+    if (preset.nameMissing) {
+        std::fprintf(stderr, "korvel: --preset needs the name of a preset\n");
+        return false;
+    }
+    if (!preset.name) {
+        return true;
+    }
+    if (preset.name->size() > kLongestPresetName) {
+        std::fprintf(stderr, "korvel: the preset's name is longer than %zu bytes\n",
+                     kLongestPresetName);
+        return false;
+    }
+    // A look only: a broken file is the window's to set aside and tell of.
+    const std::vector<Preset> list = PresetList(PresetStore().Peek().presets);
+    if (FindPreset(list, *preset.name) != nullptr) {
+        return true;
+    }
+    std::vector<std::string> names;
+    for (const Preset& known : list) {
+        names.push_back(known.name);
+    }
+    std::fputs(NoPresetMessage(*preset.name, names).c_str(), stderr);
+    return false;
 }
 
 std::vector<std::string> CFrontEndApp::Arguments() const

@@ -20,6 +20,11 @@ private:
     bool HandOverToRunningWindow();
     // Asks the window at the channel `path` to take each of `files`.
     bool HandOverFiles(const std::string& path, const std::vector<std::string>& files);
+    // Sends each of `requests` to the window at the channel `path`.
+    bool HandOver(const std::string& path, const std::vector<std::string>& requests);
+    // False, said on standard error, when the start names a preset that
+    // there is not, or "--preset" without a name.
+    bool CheckStartPreset() const;
     // The arguments after the program path.
     std::vector<std::string> Arguments() const;
 

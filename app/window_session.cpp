@@ -3,6 +3,7 @@
 #include "app/main_dlg.h"
 #include "app/start_arguments.h"
 #include "app/start_file.h"
+#include "app/start_preset.h"
 #include "platform/command_window.h"
 #include "platform/display_failure_guard.h"
 #include "platform/instance_channel_location.h"
@@ -39,7 +40,13 @@ int RunMainWindowSession(int& argc, char** argv)
         channel.Listen(QString::fromLocal8Bit(path->c_str()));
     }
     // Taken once the window shows, so that a box about a missing file has
-    // its window to stand on.
+    // its window to stand on; the preset first, as a running window takes
+    // them.
+    if (const auto preset = StartPresetOf(StartWords(QApplication::arguments())).name) {
+        QMetaObject::invokeMethod(
+            &window, [&window, name = *preset] { ChooseStartPreset(window, name); },
+            Qt::QueuedConnection);
+    }
     for (const QString& file : StartFilesOf(QApplication::arguments())) {
         QMetaObject::invokeMethod(
             &window, [&window, file] { OpenStartFile(window, file); }, Qt::QueuedConnection);
@@ -65,17 +72,29 @@ void ConnectChannel(InstanceChannelServer& channel, CMainDlg& window)
             OpenStartFile(window, path);
         },
         Qt::QueuedConnection);
+    QObject::connect(
+        &channel, &InstanceChannelServer::presetRequested, &window,
+        [&window](const QByteArray& name) {
+            window.Restore();
+            ChooseStartPreset(window, name.toStdString());
+        },
+        Qt::QueuedConnection);
 }
 
-QStringList StartFilesOf(const QStringList& arguments)
+std::vector<std::string> StartWords(const QStringList& arguments)
 {
     std::vector<std::string> words;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         words.push_back(QFile::encodeName(arguments[i]).toStdString());
     }
+    return words;
+}
+
+QStringList StartFilesOf(const QStringList& arguments)
+{
     QStringList files;
     for (const std::string& file :
-         StartFiles(words, QFile::encodeName(QDir::currentPath()).toStdString())) {
+         StartFiles(StartWords(arguments), QFile::encodeName(QDir::currentPath()).toStdString())) {
         files << QFile::decodeName(QByteArray::fromStdString(file));
     }
     return files;

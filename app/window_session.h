@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 class CMainDlg;
 class InstanceChannelServer;
 
@@ -13,8 +16,12 @@ int RunMainWindowSession(int& argc, char** argv);
 // WM_JOB_DONE (the job's number as its first parameter, 0 when the notice
 // names none, and avrdude's exit status, -1 when unknown, as its second), a
 // restore request restores it, a file request restores it and puts the file
-// into its box.
+// into its box, a preset request restores it and chooses the preset.
 void ConnectChannel(InstanceChannelServer& channel, CMainDlg& window);
+
+// The arguments of this start (QApplication's, program path first) as the
+// bytes it was given, program path left out.
+std::vector<std::string> StartWords(const QStringList& arguments);
 
 // The files named at this start (QApplication's arguments, program path
 // first), made absolute.

@@ -3,6 +3,7 @@
 #include "fuzz_support.h"
 #include "platform/channel_request.h"
 #include "platform/open_file_request.h"
+#include "platform/preset_request.h"
 
 #include <algorithm>
 #include <string>
@@ -27,6 +28,27 @@ KORVEL_FUZZ_ENTRY
         const std::string line = EncodeOpenFileRequest(*path);
         FUZZ_CHECK(line.find('\n') == line.size() - 1);
         FUZZ_CHECK(ReadOpenFileRequest(line) == path);
+    }
+    if (request == ChannelRequest::ChoosePreset) {
+        // A preset request names a preset, which reads back the same from the
+        // line a start would send for it.
+        const auto name = ReadPresetRequest(received.substr(0, received.find('\n') + 1));
+        FUZZ_CHECK(name && !name->empty());
+        FUZZ_CHECK(name->find('\0') == std::string::npos);
+        const std::string line = EncodePresetRequest(*name);
+        FUZZ_CHECK(line.find('\n') == line.size() - 1);
+        FUZZ_CHECK(ReadPresetRequest(line) == name);
+        FUZZ_CHECK(ReadChannelRequest(line) == ChannelRequest::ChoosePreset);
+    }
+    // Any name without a zero byte travels unchanged, as one line, up to the
+    // longest a start hands over.
+    std::string name(received.substr(0, kLongestPresetName));
+    std::erase(name, '\0');
+    if (!name.empty()) {
+        const std::string presetLine = EncodePresetRequest(name);
+        FUZZ_CHECK(presetLine.find('\n') == presetLine.size() - 1);
+        FUZZ_CHECK(ReadPresetRequest(presetLine) == name);
+        FUZZ_CHECK(ReadChannelRequest(presetLine) == ChannelRequest::ChoosePreset);
     }
     // Any path without a zero byte travels unchanged, as one line.
     std::string path(1, '/');

@@ -3,6 +3,7 @@
 #include "platform/channel_request.h"
 #include "platform/instance_channel_protocol.h"
 #include "platform/open_file_request.h"
+#include "platform/preset_request.h"
 
 #include <algorithm>
 #include <QFile>
@@ -23,6 +24,14 @@ QString OpenFilePath(const QByteArray& received)
     const std::optional<std::string> path =
         ReadOpenFileRequest(text.substr(0, text.find('\n') + 1));
     return path ? QFile::decodeName(QByteArray::fromStdString(*path)) : QString();
+}
+
+// The name of the preset request that `received` begins with.
+QByteArray PresetName(const QByteArray& received)
+{
+    const std::string_view text(received.constData(), static_cast<std::size_t>(received.size()));
+    const std::optional<std::string> name = ReadPresetRequest(text.substr(0, text.find('\n') + 1));
+    return name ? QByteArray::fromStdString(*name) : QByteArray();
 }
 
 } // namespace
@@ -61,7 +70,8 @@ void ChannelConnection::OnReadyRead()
         m_socket->readAll();
         return;
     }
-    const auto longest = std::max(kLongestRequest, kLongestOpenFileRequest);
+    const auto longest =
+        std::max({kLongestRequest, kLongestOpenFileRequest, kLongestPresetRequest});
     m_received += m_socket->read(static_cast<qint64>(longest) + 1 - m_received.size());
     JobNotice notice;
     switch (ReadChannelRequest(
@@ -81,6 +91,11 @@ void ChannelConnection::OnReadyRead()
     case ChannelRequest::OpenFile:
         m_answered = true;
         emit openFileRequested(OpenFilePath(m_received));
+        Drop();
+        return;
+    case ChannelRequest::ChoosePreset:
+        m_answered = true;
+        emit presetRequested(PresetName(m_received));
         Drop();
         return;
     case ChannelRequest::Unknown:

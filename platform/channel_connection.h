@@ -32,6 +32,8 @@ signals:
     // A start with a file: `path` is absolute, in the system's file-name
     // encoding as read.
     void openFileRequested(const QString& path);
+    // A start with a preset: its name, bytes as the start was given them.
+    void presetRequested(const QByteArray& name);
 
 private:
     void OnReadyRead();

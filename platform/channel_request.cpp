@@ -2,23 +2,25 @@
 
 #include "platform/instance_channel_protocol.h"
 #include "platform/open_file_request.h"
+#include "platform/preset_request.h"
 
 namespace {
 
-// A path is far longer than the other requests, so this one has a limit of
-// its own.
-ChannelRequest JudgeOpenFileRequest(std::string_view received)
+// A path or a preset's name is far longer than the other requests, so each
+// of these has a limit of its own; `request` is what a line that `read`
+// accepts asks for.
+template <typename Reader>
+ChannelRequest JudgeLongRequest(std::string_view received, std::size_t longest, Reader read,
+                                ChannelRequest request)
 {
     const std::size_t lineEnd = received.find('\n');
     if (lineEnd == std::string_view::npos) {
-        return received.size() >= kLongestOpenFileRequest ? ChannelRequest::Unknown
-                                                          : ChannelRequest::Incomplete;
+        return received.size() >= longest ? ChannelRequest::Unknown : ChannelRequest::Incomplete;
     }
-    if (lineEnd >= kLongestOpenFileRequest) {
+    if (lineEnd >= longest) {
         return ChannelRequest::Unknown;
     }
-    return ReadOpenFileRequest(received.substr(0, lineEnd + 1)) ? ChannelRequest::OpenFile
-                                                                : ChannelRequest::Unknown;
+    return read(received.substr(0, lineEnd + 1)) ? request : ChannelRequest::Unknown;
 }
 
 } // namespace
@@ -80,7 +82,12 @@ std::optional<JobNotice> ReadNoticeLine(std::string_view line)
 ChannelRequest ReadChannelRequest(std::string_view received, JobNotice* notice)
 {
     if (received.starts_with(kOpenFileRequestPrefix)) {
-        return JudgeOpenFileRequest(received);
+        return JudgeLongRequest(received, kLongestOpenFileRequest, ReadOpenFileRequest,
+                                ChannelRequest::OpenFile);
+    }
+    if (received.starts_with(kPresetRequestPrefix)) {
+        return JudgeLongRequest(received, kLongestPresetRequest, ReadPresetRequest,
+                                ChannelRequest::ChoosePreset);
     }
     const std::size_t lineEnd = received.find('\n');
     if (lineEnd == std::string_view::npos) {

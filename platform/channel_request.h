@@ -10,11 +10,12 @@
 // far.
 enum class ChannelRequest
 {
-    Incomplete, // no line yet, and room for one: wait for more
-    JobDone,    // the notice that a job has finished
-    Restore,    // restore and raise the window
-    OpenFile,   // restore the window and take a file (ReadOpenFileRequest)
-    Unknown,    // anything else, or too long without a line end: drop the client
+    Incomplete,   // no line yet, and room for one: wait for more
+    JobDone,      // the notice that a job has finished
+    Restore,      // restore and raise the window
+    OpenFile,     // restore the window and take a file (ReadOpenFileRequest)
+    ChoosePreset, // restore the window and choose a preset (ReadPresetRequest)
+    Unknown,      // anything else, or too long without a line end: drop the client
 };
 
 // Which job a notice is about. A bare notice ("done", from a script that

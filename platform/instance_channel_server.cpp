@@ -42,6 +42,8 @@ void InstanceChannelServer::OnNewConnection()
                 &InstanceChannelServer::OnRestoreRequested);
         connect(connection, &ChannelConnection::openFileRequested, this,
                 &InstanceChannelServer::openFileRequested);
+        connect(connection, &ChannelConnection::presetRequested, this,
+                &InstanceChannelServer::presetRequested);
         connection->Start();
     }
 }

@@ -25,6 +25,8 @@ signals:
     void jobDoneRequested(quint32 job, int status);
     void restoreRequested();
     void openFileRequested(const QString& path);
+    // `name` is the preset's name, bytes as the start was given them.
+    void presetRequested(const QByteArray& name);
 
 private:
     void OnNewConnection();

@@ -1,6 +1,7 @@
 #include "platform/channel_request.h"
 #include "platform/instance_channel_protocol.h"
 #include "platform/open_file_request.h"
+#include "platform/preset_request.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,12 @@ TEST(ReadChannelRequest, JudgesTheFirstLineOnly)
         {"done\nopen /a\n", ChannelRequest::JobDone},
         {"OPEN /a\n", ChannelRequest::Unknown},
         {"open\n", ChannelRequest::Unknown},
+        {"preset Arduino Uno\n", ChannelRequest::ChoosePreset},
+        {"preset Arduino Uno", ChannelRequest::Incomplete},
+        {"preset USBasp\nrestore\n", ChannelRequest::ChoosePreset},
+        {"preset \n", ChannelRequest::Unknown},
+        {"preset\n", ChannelRequest::Unknown},
+        {"presets x\n", ChannelRequest::Unknown},
     };
     for (const auto& [received, request] : cases) {
         EXPECT_EQ(ReadChannelRequest(received), request) << '"' << received << '"';
@@ -147,6 +154,55 @@ TEST(OpenFileRequest, RefusesWhatNoStartSends)
     };
     for (const char* line : lines) {
         EXPECT_EQ(ReadOpenFileRequest(line), std::nullopt) << line;
+    }
+}
+
+TEST(PresetRequest, CarriesEveryNameAsOneLine)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Arduino Uno", "preset Arduino Uno\n"},
+        {"Arduino Nano (old bootloader)", "preset Arduino Nano (old bootloader)\n"},
+        {" blanks ", "preset  blanks \n"},
+        {"100% \"quoted\" = \\", "preset 100%25 \"quoted\" = \\\n"},
+        {"two\r\nlines\t", "preset two%0D%0Alines%09\n"},
+        {"\x1b]0;title\x07\x7f\xc3\xa9", "preset %1B]0;title%07%7F\xc3\xa9\n"},
+        {"--preset", "preset --preset\n"},
+        {"done", "preset done\n"},
+    };
+    for (const auto& [name, line] : cases) {
+        EXPECT_EQ(EncodePresetRequest(name), line);
+        EXPECT_EQ(ReadPresetRequest(line), name) << line;
+        EXPECT_EQ(ReadChannelRequest(line), ChannelRequest::ChoosePreset) << line;
+        EXPECT_EQ(ReadOpenFileRequest(line), std::nullopt) << line;
+    }
+    // The longest name a start hands over, every byte an escape.
+    const std::string longest(kLongestPresetName, '\x01');
+    const std::string request = EncodePresetRequest(longest);
+    ASSERT_LE(request.size(), kLongestPresetRequest);
+    EXPECT_EQ(ReadChannelRequest(request.substr(0, request.size() - 1)),
+              ChannelRequest::Incomplete);
+    EXPECT_EQ(ReadChannelRequest(request), ChannelRequest::ChoosePreset);
+    EXPECT_EQ(ReadPresetRequest(request), longest);
+    const std::string endless = "preset " + std::string(kLongestPresetRequest, 'x');
+    EXPECT_EQ(ReadChannelRequest(endless.substr(0, kLongestPresetRequest - 1)),
+              ChannelRequest::Incomplete);
+    EXPECT_EQ(ReadChannelRequest(endless.substr(0, kLongestPresetRequest)),
+              ChannelRequest::Unknown);
+}
+
+TEST(PresetRequest, RefusesWhatNoStartSends)
+{
+    const char* const lines[] = {
+        "preset \n",      // no name
+        "preset %2\n",    // cut escape
+        "preset a%zz\n",  // not hexadecimal
+        "preset a%00b\n", // no argument holds a zero byte
+        "preset a\tb\n",  // a raw control character
+        "preset a",       // no line end
+        "open /a\n",      "restore\n",
+    };
+    for (const char* line : lines) {
+        EXPECT_EQ(ReadPresetRequest(line), std::nullopt) << line;
     }
 }
 

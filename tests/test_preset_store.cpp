@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
@@ -172,16 +173,21 @@ TEST_F(PresetStoreTest, SetsABrokenFileAsideWholeAndSaysWhy)
         const char* what;
         std::string text; // empty: a folder stands in the file's place
         std::string error;
+        bool unreadable = false;
     } cases[] = {
         {"no closing quote", "[preset]\nname = \"Uno\n", "line 2: the value has no closing quote"},
         {"two of a name", "[preset]\nname = \"a\"\n[preset]\r\nname = \"a\"\r\n\x01\xff",
          "line 4: another preset has the same name"},
         {"a folder", "", "Is a directory"},
+        {"no permission to read it", "[preset]\nname = \"fine\"\n", "Permission denied", true},
     };
     const std::regex asideName(std::regex_replace(m_path, std::regex("[.]"), "\\.") +
                                "\\.broken-20[0-9]{6}-[0-9]{6}(-[0-9]+)?");
     std::set<std::string> setAside;
-    for (const auto& [what, text, error] : cases) {
+    for (const auto& [what, text, error, unreadable] : cases) {
+        if (unreadable && ::geteuid() == 0) {
+            continue; // root reads it all the same
+        }
         ::mkdir((m_root + "/config").c_str(), 0700);
         ::mkdir(m_folder.c_str(), 0700);
         if (text.empty()) {
@@ -189,6 +195,7 @@ TEST_F(PresetStoreTest, SetsABrokenFileAsideWholeAndSaysWhy)
             WriteWhole(m_path + "/inside", "kept");
         } else {
             WriteWhole(m_path, text);
+            ::chmod(m_path.c_str(), unreadable ? 0 : 0600);
         }
         // A look before any window opens leaves it where it is.
         const PresetStore::Loaded peeked = store.Peek();
@@ -206,6 +213,7 @@ TEST_F(PresetStoreTest, SetsABrokenFileAsideWholeAndSaysWhy)
             EXPECT_EQ(ReadWhole(loaded.setAsideAs + "/inside"), "kept");
             continue;
         }
+        ::chmod(loaded.setAsideAs.c_str(), 0600);
         EXPECT_EQ(ReadWhole(loaded.setAsideAs), text) << what;
         // The next save writes a fresh file beside the one set aside.
         ASSERT_EQ(store.Save(SomePresets()), "") << what;
@@ -213,7 +221,40 @@ TEST_F(PresetStoreTest, SetsABrokenFileAsideWholeAndSaysWhy)
         EXPECT_EQ(ReadWhole(loaded.setAsideAs), text) << what;
         ASSERT_EQ(::unlink(m_path.c_str()), 0);
     }
-    EXPECT_EQ(FolderEntries(m_folder).size(), std::size(cases));
+    // Every one set aside is still there, and nothing else.
+    std::set<std::string> asideNames;
+    for (const std::string& path : setAside) {
+        asideNames.insert(path.substr(m_folder.size() + 1));
+    }
+    EXPECT_EQ(FolderEntries(m_folder), asideNames);
+}
+
+TEST_F(PresetStoreTest, NeverSetsAsideOverAnEarlierBrokenFile)
+{
+    ASSERT_EQ(PresetStore(m_path).Save({}), "");
+    // Files set aside earlier under the names of this second and the next
+    // two, in local time.
+    std::set<std::string> earlier;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 3; ++second) {
+        std::tm local{};
+        ::localtime_r(&second, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string name = m_path + ".broken-" + stamp;
+        WriteWhole(name, "earlier");
+        earlier.insert(name);
+    }
+    WriteWhole(m_path, "[preset]\n");
+    const PresetStore::Loaded loaded = PresetStore(m_path).Load();
+    EXPECT_EQ(loaded.error, "line 1: the preset has no name");
+    EXPECT_TRUE(earlier.contains(loaded.setAsideAs.substr(0, loaded.setAsideAs.size() - 2)))
+        << loaded.setAsideAs;
+    EXPECT_TRUE(loaded.setAsideAs.ends_with("-2")) << loaded.setAsideAs;
+    EXPECT_EQ(ReadWhole(loaded.setAsideAs), "[preset]\n");
+    for (const std::string& name : earlier) {
+        EXPECT_EQ(ReadWhole(name), "earlier") << name;
+    }
 }
 
 TEST_F(PresetStoreTest, AFailedSaveSaysWhyAndLeavesTheOldFileWhole)
