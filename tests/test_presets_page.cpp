@@ -257,6 +257,7 @@ private slots:
     void choosingFillsExactlyTheNamedControls();
     void everyWayOfChoosingFills();
     void whatThisCatalogueLacksIsNamedInOneBox();
+    void aPresetChosenBeforeTheWindowShowsSpeaksWhenItShows();
     void saveKeepsEveryControlAsShown();
     void theNameDialogWantsMoreThanBlanks();
     void anExistingNameAsksBeforeItIsReplaced_data();
@@ -489,8 +490,12 @@ void PresetsPageTest::everyWayOfChoosingFills()
     QTRY_VERIFY(!view->isVisible());
     QCOMPARE(ShownNow(), kBench);
 
-    // By name, as a later start hands it over: exactly that name.
+    // By name, as a later start hands it over: exactly that name, and the
+    // window comes forward.
+    m_window->showMinimized();
+    QTRY_VERIFY(m_window->isMinimized());
     QVERIFY(m_window->ChoosePreset("Other"));
+    QVERIFY(!m_window->isMinimized());
     QCOMPARE(PresetList()->currentText(), QString("Other"));
     QCOMPARE(ShownNow(), kBefore);
     SetShown(kBench);
@@ -540,6 +545,27 @@ void PresetsPageTest::whatThisCatalogueLacksIsNamedInOneBox()
     QVERIFY(m_boxes->Boxes().back().text.contains("\"arduino\""));
     QVERIFY(!m_boxes->Boxes().back().text.contains("file format"));
     VerifyNothingRan();
+}
+
+// "korvel --preset NAME" opens the window with the preset chosen: what the
+// catalogue lacks is told once the window is there to stand on.
+void PresetsPageTest::aPresetChosenBeforeTheWindowShowsSpeaksWhenItShows()
+{
+    QVERIFY(WriteFile(m_dir->filePath("avrdude.conf"), kFixtureCatalogue));
+    m_window = std::make_unique<CMainDlg>(nullptr, m_dir->path().toStdString() + "/");
+    m_window->SetSystemCatalogueFiles({});
+    m_window->Create();
+    QVERIFY(m_window->ChoosePreset("Arduino Mega 2560"));
+    QVERIFY(!m_window->isVisible()); // DoModal shows it
+    QCOMPARE(List(PAGE_SETUP, IDC_BAUD_RATE)->currentText(), QString("115200"));
+    QTest::qWait(100);
+    QVERIFY(m_boxes->Boxes().empty());
+    m_window->show();
+    QTRY_COMPARE(m_boxes->Boxes().size(), std::size_t{1});
+    QCOMPARE(m_boxes->Boxes().front().caption, QString("Preset"));
+    QVERIFY(m_boxes->Boxes().front().text.contains("\"ATmega2560\""));
+    QVERIFY(m_boxes->Boxes().front().text.contains("\"wiring\""));
+    QCOMPARE(m_boxes->Boxes().front().owner, m_window.get());
 }
 
 void PresetsPageTest::saveKeepsEveryControlAsShown()
