@@ -153,6 +153,8 @@ bool CMainDlg::OnInitDialog()
     // window opens all the same.
     DispatchGuarded(this, [this] { LoadCatalogue(); });
     DispatchGuarded(this, [this] { LoadSettings(); });
+    ConnectPresetList();
+    LoadPresets();
     return true;
 }
 
@@ -208,13 +210,6 @@ void CMainDlg::Restore()
     showNormal();
     raise();
     activateWindow();
-}
-
-bool CMainDlg::ChoosePreset(const std::string& name)
-{
-    // Presets arrive with the Setup page's preset list.
-    (void)name;
-    return false;
 }
 
 void CMainDlg::contextMenuEvent(QContextMenuEvent* event)

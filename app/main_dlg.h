@@ -3,6 +3,7 @@
 #include "app/bit_editor_launcher.h"
 #include "app/chip_backup.h"
 #include "app/file_drop_router.h"
+#include "app/preset_chooser.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/fuse_names.h"
 #include "catalogue/lock_names.h"
@@ -135,6 +136,9 @@ public:
     // part into a folder, and when the job's notice arrives, writes the
     // folder's manifest.
     void OnBackUpChip();
+    // The Setup page's "Save..." and "Delete" of presets.
+    void OnSavePreset();
+    void OnDeletePreset();
 
 protected:
     bool event(QEvent* event) override;
@@ -233,6 +237,22 @@ private:
     // that `programmer` can talk to, or the empty text.
     std::string StandInPartFor(const std::string& programmer) const;
 
+    // The presets: loaded at start after the settings; a chosen one fills
+    // the controls it names and runs nothing.
+    void LoadPresets();
+    void ConnectPresetList();
+    // Fills the preset list afresh with `chosen` (an index, -1 for none)
+    // chosen, filling no control.
+    void ShowPresetList(int chosen);
+    // "Delete" and the list's tooltip follow the chosen preset.
+    void RefreshPresetButtons();
+    const Preset* ChosenPreset() const;
+    void OnPresetChosen(int index);
+    void ApplyPreset(const Preset& preset);
+    Preset PresetFromControls(std::string name) const;
+    // A message box now, or once the window is first shown.
+    void ShowMessageWhenShown(const std::string& text, const char* caption, unsigned style);
+
     void LoadCatalogue();
     std::string CatalogueFile() const;
     bool AddProgrammers(std::vector<ProgrammerEntry> records);
@@ -288,6 +308,10 @@ private:
     LockNames m_lockNames;
     BitEditorLauncher m_bitEditors{this};
     ChipBackup m_chipBackup{this};
+    PresetChooser m_presets;
+    // The preset list's last change of choice, until the activation that may
+    // follow it: that activation has been answered already.
+    int m_presetChangeAnswered = -1;
     FuseRadioTexts m_fuseTexts;
     // Parts whose fuse bits nothing describes, once a write was allowed.
     std::set<std::string, std::less<>> m_uncheckedFuseParts;

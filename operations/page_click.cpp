@@ -45,6 +45,8 @@ constexpr OperationRow kOperations[] = {
     {PAGE_FUSEBITS, IDC_BUTTON_1004, &CMainDlg::OnFuseRead},
     {PAGE_CALIBRATION, IDC_BUTTON_1003, &CMainDlg::OnCalibrationProgram},
     {PAGE_CALIBRATION, IDC_BUTTON_1004, &CMainDlg::OnCalibrationRead},
+    {PAGE_SETUP, IDC_PRESET_SAVE, &CMainDlg::OnSavePreset},
+    {PAGE_SETUP, IDC_PRESET_DELETE, &CMainDlg::OnDeletePreset},
 };
 
 struct FuseRadio

@@ -53,20 +53,24 @@ constexpr std::array kProgrammingControls{
 };
 
 constexpr std::array kSetupControls{
-    ControlTemplate{K::ComboBox, 1000, "", 17, 28, 77, 57, kSortedDropList, "Programmer"},
-    ControlTemplate{K::ComboBox, 1001, "", 112, 28, 65, 56, kSortedDropDown, "Port"},
-    ControlTemplate{K::GroupBox, -1, "Programmer Interface Select", 7, 7, 195, 45},
-    ControlTemplate{K::Label, -1, "Port:", 114, 17, 17, 8},
-    ControlTemplate{K::Label, 1017, "", 13, 66, 184, 32, S::kNone, "Programmer description"},
-    ControlTemplate{K::GroupBox, -1, "Description", 7, 55, 195, 49},
-    ControlTemplate{K::Label, -1, "Programmer:", 18, 17, 42, 8},
-    ControlTemplate{K::ComboBox, 1025, "", 60, 119, 60, 80, kDropDown, "Baud rate"},
-    ControlTemplate{K::EditField, 1026, "", 160, 119, 36, 14, kEdit, "Bit clock"},
-    ControlTemplate{K::EditField, 1027, "", 60, 137, 136, 14, kEdit, "Extra options"},
-    ControlTemplate{K::GroupBox, -1, "Programmer Options", 7, 107, 195, 50},
-    ControlTemplate{K::Label, -1, "Baud rate:", 13, 121, 45, 8},
-    ControlTemplate{K::Label, -1, "Bit clock:", 125, 121, 33, 8},
-    ControlTemplate{K::Label, -1, "Extra options:", 13, 139, 45, 8},
+    ControlTemplate{K::Label, -1, "Preset:", 7, 9, 26, 8},
+    ControlTemplate{K::ComboBox, 1028, "", 35, 7, 96, 80, kDropList, "Preset"},
+    ControlTemplate{K::PushButton, 1029, "Save...", 135, 6, 32, 14},
+    ControlTemplate{K::PushButton, 1030, "Delete", 170, 6, 32, 14},
+    ControlTemplate{K::ComboBox, 1000, "", 17, 48, 77, 57, kSortedDropList, "Programmer"},
+    ControlTemplate{K::ComboBox, 1001, "", 112, 48, 65, 56, kSortedDropDown, "Port"},
+    ControlTemplate{K::GroupBox, -1, "Programmer Interface Select", 7, 27, 195, 45},
+    ControlTemplate{K::Label, -1, "Port:", 114, 37, 17, 8},
+    ControlTemplate{K::Label, 1017, "", 13, 86, 184, 32, S::kNone, "Programmer description"},
+    ControlTemplate{K::GroupBox, -1, "Description", 7, 75, 195, 49},
+    ControlTemplate{K::Label, -1, "Programmer:", 18, 37, 42, 8},
+    ControlTemplate{K::ComboBox, 1025, "", 60, 139, 60, 80, kDropDown, "Baud rate"},
+    ControlTemplate{K::EditField, 1026, "", 160, 139, 36, 14, kEdit, "Bit clock"},
+    ControlTemplate{K::EditField, 1027, "", 60, 157, 136, 14, kEdit, "Extra options"},
+    ControlTemplate{K::GroupBox, -1, "Programmer Options", 7, 127, 195, 50},
+    ControlTemplate{K::Label, -1, "Baud rate:", 13, 141, 45, 8},
+    ControlTemplate{K::Label, -1, "Bit clock:", 125, 141, 33, 8},
+    ControlTemplate{K::Label, -1, "Extra options:", 13, 159, 45, 8},
 };
 
 constexpr std::array kLockBitsControls{

@@ -49,6 +49,9 @@ inline constexpr int IDC_STATUS_LABEL = 1025;  // outcome of the last job (page 
 inline constexpr int IDC_BAUD_RATE = 1025;     // Setup page
 inline constexpr int IDC_BIT_CLOCK = 1026;     // Setup page
 inline constexpr int IDC_EXTRA_OPTIONS = 1027; // Setup page
+inline constexpr int IDC_PRESET_LIST = 1028;   // Setup page
+inline constexpr int IDC_PRESET_SAVE = 1029;   // Setup page: "Save..."
+inline constexpr int IDC_PRESET_DELETE = 1030; // Setup page: "Delete"
 
 // Page indices, in tab order.
 inline constexpr int PAGE_PROGRAMMING = 0;

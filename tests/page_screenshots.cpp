@@ -76,6 +76,10 @@ int main(int argc, char** argv)
     stub.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     qputenv("PATH", bin.path().toLocal8Bit() + ":" + qgetenv("PATH"));
 
+    // The built-in presets alone, whatever the user running this has saved.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+
     CMainDlg window(nullptr, programDir.path().toStdString() + "/");
     window.SetRelaunchProgram("/bin/true");
     window.Create();
@@ -83,8 +87,8 @@ int main(int argc, char** argv)
     auto list = [tabs](int page, int id) {
         return qobject_cast<ComboList*>(tabs->GetPageItem(page, id));
     };
-    list(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, "ATmega328P");
-    list(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "arduino");
+    // The ATmega328P on the arduino programmer at 115200 baud.
+    window.ChoosePreset("Arduino Uno");
     list(PAGE_SETUP, IDC_SECOND_LIST)->setEditText("/dev/ttyUSB0");
     qobject_cast<QLineEdit*>(tabs->GetPageItem(PAGE_PROGRAMMING, IDC_BITS_EDIT))
         ->setText("blink.hex");
@@ -120,6 +124,7 @@ int main(int argc, char** argv)
         // shows avrdude's output alone, as with a board plugged in.
         list(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "usbasp");
         list(PAGE_SETUP, IDC_SECOND_LIST)->setEditText("usb");
+        list(PAGE_SETUP, IDC_BAUD_RATE)->setEditText("");
         JobRecord job;
         job.part = list(PAGE_PROGRAMMING, IDC_MAIN_LIST)->currentText().toStdString();
         job.programmer = "usbasp";

@@ -377,9 +377,11 @@ void TabHostTest::tabWalksEachPageInReadingOrder_data()
                                         IDC_BUTTON_1004, IDC_FLASH_READ,    IDC_FLASH_VERIFY,
                                         IDC_EEPROM_FILE, IDC_EEPROM_BROWSE, IDC_EEPROM_PROGRAM,
                                         IDC_EEPROM_READ, IDC_EEPROM_VERIFY};
+    // "Delete" waits, disabled, for a preset of the user's.
     QTest::newRow("Setup") << PAGE_SETUP
-                           << QList<int>{IDC_MAIN_LIST, IDC_SECOND_LIST, IDC_BAUD_RATE,
-                                         IDC_BIT_CLOCK, IDC_EXTRA_OPTIONS};
+                           << QList<int>{IDC_PRESET_LIST,  IDC_PRESET_SAVE, IDC_MAIN_LIST,
+                                         IDC_SECOND_LIST,  IDC_BAUD_RATE,   IDC_BIT_CLOCK,
+                                         IDC_EXTRA_OPTIONS};
     QTest::newRow("Lock Bits") << PAGE_LOCKBITS
                                << QList<int>{IDC_BITS_EDIT, IDC_BUTTON_1003, IDC_BUTTON_1004};
     // The fuse radios are one stop, the first of them while none is chosen.

@@ -4,12 +4,16 @@
 // each set by the environment as a user sets it.
 
 #include "app/main_dlg.h"
+#include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
+#include "platform/group_frame.h"
 #include "platform/terminal_view.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleOptionTab>
@@ -70,6 +74,24 @@ int WholeInkWidth(const QString& text, const QFont& font, const QColor& colour,
     return InkWidth(image, 0, image.width() - 1, 0, image.height() - 1, 0);
 }
 
+// A control as a failure names it: its kind, its text or name, its place.
+QString Described(const QWidget* control)
+{
+    QString text = control->accessibleName();
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        text = label->text();
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        text = button->text();
+    }
+    const QRect place = control->geometry();
+    return QString("%1 \"%2\" at %3,%4 %5x%6")
+        .arg(control->metaObject()->className(), text)
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height());
+}
+
 } // namespace
 
 class ThemeTest : public QObject
@@ -78,6 +100,7 @@ class ThemeTest : public QObject
 
 private slots:
     void tabCaptionsShowWhole();
+    void pageControlsFitAndStayApart();
     void commandWindowFollowsTheDesktop();
 };
 
@@ -113,6 +136,48 @@ void ThemeTest::tabCaptionsShowWhole()
                                 .arg(caption)
                                 .arg(shown)
                                 .arg(whole)));
+    }
+}
+
+void ThemeTest::pageControlsFitAndStayApart()
+{
+    QTemporaryDir dir;
+    CMainDlg window(nullptr, dir.path().toStdString() + "/");
+    window.Create();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    for (int index = 0; index < window.TabCtrl()->PageCount(); ++index) {
+        const CTabChildDlg* page = window.TabCtrl()->GetPage(index);
+        QList<const QWidget*> controls;
+        for (const QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(page)) {
+                controls << child;
+            }
+        }
+        // Every control whole on its page, under the tab row and inside the
+        // tab control's frame.
+        for (const QWidget* control : controls) {
+            QVERIFY2(page->rect().contains(control->geometry()),
+                     qPrintable(QString("page %1: %2 outside %3x%4")
+                                    .arg(index)
+                                    .arg(Described(control))
+                                    .arg(page->width())
+                                    .arg(page->height())));
+        }
+        // No control over another; group frames are drawn behind theirs.
+        for (qsizetype a = 0; a < controls.size(); ++a) {
+            for (qsizetype b = a + 1; b < controls.size(); ++b) {
+                if (qobject_cast<const GroupFrame*>(controls[a]) != nullptr ||
+                    qobject_cast<const GroupFrame*>(controls[b]) != nullptr) {
+                    continue;
+                }
+                QVERIFY2(!controls[a]->geometry().intersects(controls[b]->geometry()),
+                         qPrintable(QString("page %1: %2 over %3")
+                                        .arg(index)
+                                        .arg(Described(controls[a]), Described(controls[b]))));
+            }
+        }
     }
 }
 

@@ -361,7 +361,7 @@ class Korvel:
     and settings that select a part and a programmer.
     A stub avrdude stands first on the search path."""
 
-    def __init__(self, settings=SETTINGS, environment=None):
+    def __init__(self, settings=SETTINGS, environment=None, catalogue=CATALOGUE):
         self.folder = tempfile.mkdtemp(prefix="korvel-", dir=ROOT)
         self.program_dir = os.path.join(self.folder, "program")
         self.bin_dir = os.path.join(self.folder, "bin")
@@ -369,7 +369,7 @@ class Korvel:
         os.mkdir(self.bin_dir)
         for name in ("korvel", "libkorvel_window.so"):
             shutil.copy2(os.path.join(BUILD_DIR, name), self.program_dir)
-        self.write(self.program_dir, "avrdude.conf", CATALOGUE)
+        self.write(self.program_dir, "avrdude.conf", catalogue)
         if settings is not None:
             self.write(self.program_dir, "Korvel.ini", settings)
         # Added to the program's environment: a desktop theme, a style.
@@ -616,14 +616,15 @@ class Korvel:
 class DesktopTest(unittest.TestCase):
     """A test with a fresh Korvel of its own, ended and removed afterwards.
 
-    A test class may start it without settings (None) or with more in its
-    environment."""
+    A test class may start it without settings (None), with more in its
+    environment or with a catalogue of its own."""
 
     settings = SETTINGS
     environment = None
+    catalogue = CATALOGUE
 
     def setUp(self):
-        self.korvel = Korvel(self.settings, self.environment)
+        self.korvel = Korvel(self.settings, self.environment, self.catalogue)
         self.addCleanup(self.korvel.remove)
         self.addCleanup(self._report_log)
         self.addCleanup(self.korvel.stop)

@@ -54,6 +54,10 @@ class KeysAloneTest(DesktopTest):
 
         # The programmer and the port on the Setup page.
         self.next_page(1)
+        self.focus_on(1, "combo box", "Preset")
+        key("Tab")
+        self.focus_on(1, "push button", "Save...")
+        key("Tab")  # "Delete" waits, disabled, for a preset of the user's
         self.focus_on(1, "combo box", "Programmer")
         type_text("stk")
         self.focus_on(1, "combo box", "stk500v1")
