@@ -15,6 +15,7 @@ struct JobRecord
         Read,
         Verify,
         Erase,
+        Restore, // a backup folder (`file`) written back into the chip
     };
 
     std::uint32_t number = 0; // given when the job starts; 0 before

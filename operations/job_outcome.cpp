@@ -41,6 +41,8 @@ std::string PendingJobText(const JobRecord& job)
         return " Reading the " + memory + " into " + file + "...";
     case JobRecord::Operation::Verify:
         return " Verifying the " + memory + " against " + file + "...";
+    case JobRecord::Operation::Restore:
+        return " Restoring " + file + " to the " + job.part + "...";
     case JobRecord::Operation::Erase:
         break;
     }
@@ -52,8 +54,9 @@ std::string JobOutcomeText(const JobRecord& job, std::optional<int> exitStatus)
     const std::string memory = MemoryTitle(job.memory);
     if (exitStatus != 0) {
         const std::string what =
-            job.operation == JobRecord::Operation::Erase
-                ? std::string("Erase")
+            job.operation == JobRecord::Operation::Erase ? std::string("Erase")
+            : job.operation == JobRecord::Operation::Restore
+                ? std::string("Restore")
                 : memory + " " +
                       (job.operation == JobRecord::Operation::Write  ? "write"
                        : job.operation == JobRecord::Operation::Read ? "read"
@@ -69,6 +72,8 @@ std::string JobOutcomeText(const JobRecord& job, std::optional<int> exitStatus)
         return " " + memory + " read into " + Quoted(ShortName(job.file));
     case JobRecord::Operation::Verify:
         return " " + memory + " verified";
+    case JobRecord::Operation::Restore:
+        return " Chip restored from " + Quoted(ShortName(job.file));
     case JobRecord::Operation::Erase:
         break;
     }

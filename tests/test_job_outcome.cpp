@@ -39,6 +39,9 @@ TEST(JobOutcome, SaysWhatASuccessfulJobDidAndWhichFileARead)
          " Flash read into \"dump.hex\""},
         {Job(Operation::Verify, "flash", "blink.hex"), 0, " Flash verified"},
         {Job(Operation::Erase, "", ""), 0, " Chip erased"},
+        // Named by the folder alone, as a file is named without its folder.
+        {Job(Operation::Restore, "", "/home/ann/korvel-backups/m328p-1"), 0,
+         " Chip restored from \"m328p-1\""},
     };
     for (const OutcomeCase& c : cases) {
         EXPECT_EQ(JobOutcomeText(c.job, c.status), c.text) << c.text;
@@ -56,6 +59,8 @@ TEST(JobOutcome, AFailureNamesTheExitStatusAndTheCommandWindow)
          " Flash verify failed: exit status 1, see the command window"},
         {Job(Operation::Erase, "", ""), 255,
          " Erase failed: exit status 255, see the command window"},
+        {Job(Operation::Restore, "", "/b/m328p-1"), 1,
+         " Restore failed: exit status 1, see the command window"},
         // Killed by a signal, the shell reports 128 + its number.
         {Job(Operation::Write, "flash", "blink.hex"), 130,
          " Flash write failed: exit status 130, see the command window"},
@@ -77,6 +82,9 @@ TEST(JobOutcome, PendingTextsNameTheMemoryAndFile)
     EXPECT_EQ(PendingJobText(Job(Operation::Verify, "flash", "b.hex")),
               " Verifying the Flash against \"b.hex\"...");
     EXPECT_EQ(PendingJobText(Job(Operation::Erase, "", "")), " Erasing the chip...");
+    JobRecord restore = Job(Operation::Restore, "", "/home/ann/korvel-backups/m328p-1");
+    restore.part = "ATmega328P";
+    EXPECT_EQ(PendingJobText(restore), " Restoring \"m328p-1\" to the ATmega328P...");
 }
 
 TEST(JobOutcome, LastExitStatusLineOnlyOnceAJobHasFinished)
