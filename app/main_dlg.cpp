@@ -165,6 +165,8 @@ void CMainDlg::BuildWindowMenu()
                                [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
     }
     m_windowMenu.addAction(QStringLiteral("&Detect Part"), this, &CMainDlg::OnDetectPart);
+    m_windowMenu.addAction(QStringLiteral("&Restore Chip..."), this,
+                           [this] { m_chipRestore.Run(); });
     m_windowMenu.addSeparator();
     m_windowMenu.addAction(QStringLiteral("Mi&nimize"), this,
                            [this] { OnSysCommand(SC_MINIMIZE, 0); });

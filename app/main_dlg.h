@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bit_editor_launcher.h"
+#include "app/chip_restore.h"
 #include "app/file_drop_router.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/fuse_names.h"
@@ -138,6 +139,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Restores a backup folder through the window's jobs and questions.
+    friend class ChipRestore;
+
     void CreateFromTemplate();
     bool OnInitDialog();
     void BuildWindowMenu();
@@ -281,6 +285,7 @@ private:
     FuseNames m_fuseNames;
     LockNames m_lockNames;
     BitEditorLauncher m_bitEditors{this};
+    ChipRestore m_chipRestore{*this};
     FuseRadioTexts m_fuseTexts;
     // Parts whose fuse bits nothing describes, once a write was allowed.
     std::set<std::string, std::less<>> m_uncheckedFuseParts;
