@@ -6,6 +6,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
+#include "backup_folder_fixture.h"
 #include "message_recorder.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
@@ -17,6 +18,7 @@
 #include "running_window.h"
 #include "settings/settings_format.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -91,12 +93,20 @@ private slots:
     void detectPartFindsTheChipFromAnotherChosenPart_data();
     void detectPartFindsTheChipFromAnotherChosenPart();
     void aSecondClickAnsweredNoLeavesAFlashWriteToFinish();
+    void restoreWritesTheBackupBackByteForByte();
+    void aBackupWithOneByteChangedIsRefused();
 
 private:
     void StartDevice(const QStringList& options);
     // Clicks and waits for the job's notice to have been handled.
     void RunJob(int page, int id, int timeoutMs = kJobTimeoutMs);
     QString Screen() const;
+    // A backup folder of the whole chip as the emulator starts: `flash` and
+    // `eeprom` as Intel Hex, its fuses, lock, signature and calibration raw.
+    void MakeBackup(const BackupFolder& folder, const QByteArray& flash, const QByteArray& eeprom);
+    // "Restore Chip..." from the window menu, `folder` chosen, every question
+    // answered Yes; the captions of the boxes shown.
+    QStringList Restore(const QString& folder);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_device;
@@ -391,6 +401,125 @@ void EndToEndTest::aSecondClickAnsweredNoLeavesAFlashWriteToFinish()
     RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
     QVERIFY(Convert(m_dir->filePath("back.hex"), "ihex", m_dir->filePath("back.bin"), "binary"));
     QCOMPARE(Read(m_dir->filePath("back.bin")).left(firmware.size()), firmware);
+}
+
+void EndToEndTest::MakeBackup(const BackupFolder& folder, const QByteArray& flash,
+                              const QByteArray& eeprom)
+{
+    folder.Fill({
+        {"flash", "flash.hex", IntelHex(flash.toStdString())},
+        {"eeprom", "eeprom.hex", IntelHex(eeprom.toStdString())},
+        {"efuse", "efuse.raw", "\xFF"},
+        {"hfuse", "hfuse.raw", "\xD9"},
+        {"lfuse", "lfuse.raw", "\x62"},
+        {"lock", "lock.raw", "\xFF"},
+        {"signature", "signature.raw", "\x1E\x95\x0F"},
+        {"calibration", "calibration.raw", "\x9A"},
+    });
+}
+
+QStringList EndToEndTest::Restore(const QString& folder)
+{
+    QAction* restore = nullptr;
+    for (QAction* action : m_window->WindowMenu()->actions()) {
+        restore = action->text() == "&Restore Chip..." ? action : restore;
+    }
+    QTimer chooserPoll;
+    connect(&chooserPoll, &QTimer::timeout, this, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            chooser->selectFile(folder);
+            QMetaObject::invokeMethod(chooser, "accept");
+        }
+    });
+    chooserPoll.start(10);
+    const ModalBoxCatcher boxes(QMessageBox::Yes);
+    if (restore != nullptr) {
+        restore->trigger();
+    }
+    QStringList captions;
+    for (const ModalBoxCatcher::Box& box : boxes.Boxes()) {
+        captions << box.caption + ": " + box.text;
+    }
+    return captions;
+}
+
+void EndToEndTest::restoreWritesTheBackupBackByteForByte()
+{
+    StartDevice({});
+    // The whole flash and EEPROM, as a backup reads them.
+    const QByteArray flash = Firmware(32768);
+    QByteArray eeprom = Firmware(1024);
+    std::reverse(eeprom.begin(), eeprom.end());
+    const BackupFolder backup;
+    MakeBackup(backup, flash, eeprom);
+
+    // Another program goes in first.
+    const QByteArray other(2000, '\x3C');
+    QVERIFY(Write(m_dir->filePath("other.bin"), other));
+    QVERIFY(Convert(m_dir->filePath("other.bin"), "binary", m_dir->filePath("other.hex"), "ihex"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("other.hex"));
+    RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
+    QVERIFY2(Screen().contains("2000 bytes of flash verified"), qPrintable(Screen()));
+
+    const int before = m_messages->Count(WM_JOB_DONE);
+    const QStringList boxes = Restore(QString::fromStdString(backup.Path()));
+    // Through "arduino", a bootloader: each fuse and the lock asked about as
+    // on their pages, then the restore itself.
+    QCOMPARE(boxes.size(), 5);
+    QVERIFY2(boxes[0].startsWith("Risky Fuse Write: Writing 0xFF to the Extended Fuse Byte"),
+             qPrintable(boxes[0]));
+    QVERIFY2(boxes[3].startsWith("Risky Lock Write: "), qPrintable(boxes[3]));
+    QVERIFY2(boxes[4].startsWith("Restore Chip: Restoring \"" +
+                                 QString::fromStdString(backup.Path()) +
+                                 "\" to the ATmega328P through arduino will write:\n- flash: "
+                                 "flash.hex, 32,768 bytes\n- EEPROM: eeprom.hex, 1,024 bytes\n"),
+             qPrintable(boxes[4]));
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs * 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->Jobs().LastExitStatus(), std::optional<int>(0));
+    for (const char* verified : {"32768 bytes of flash verified", "1024 bytes of eeprom verified",
+                                 "1 byte of hfuse verified", "1 byte of lock verified"}) {
+        QVERIFY2(Screen().contains(verified), qPrintable(verified + ("\n" + Screen())));
+    }
+    QCOMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL),
+             " Chip restored from \"" +
+                 QFileInfo(QString::fromStdString(backup.Path())).fileName() + "\"");
+
+    // The chip's flash, read back, is the backup's byte for byte.
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("back.hex"));
+    RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
+    QVERIFY(Convert(m_dir->filePath("back.hex"), "ihex", m_dir->filePath("back.bin"), "binary"));
+    QCOMPARE(Read(m_dir->filePath("back.bin")), flash);
+    m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("back.eep"));
+    RunJob(PAGE_PROGRAMMING, IDC_EEPROM_READ);
+    QVERIFY(Convert(m_dir->filePath("back.eep"), "ihex", m_dir->filePath("eep.bin"), "binary"));
+    QCOMPARE(Read(m_dir->filePath("eep.bin")), eeprom);
+}
+
+void EndToEndTest::aBackupWithOneByteChangedIsRefused()
+{
+    StartDevice({});
+    const BackupFolder backup;
+    MakeBackup(backup, Firmware(32768), Firmware(1024));
+    std::string hex = backup.Read("flash.hex");
+    const std::size_t digit = hex.find('\n', 1000) + 10; // a data digit of a record
+    hex[digit] = hex[digit] == '0' ? '1' : '0';
+    backup.Write("flash.hex", hex);
+
+    const int before = m_messages->Count(WM_JOB_DONE);
+    const QStringList boxes = Restore(QString::fromStdString(backup.Path()));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("Error: Cannot restore from \"" +
+                                 QString::fromStdString(backup.Path()) +
+                                 "\": flash.hex: the SHA-256 is "),
+             qPrintable(boxes[0]));
+    // Nothing ran: no job, no script, no command window.
+    QCOMPARE(m_window->Jobs().Current(), nullptr);
+    QVERIFY(!m_window->Jobs().LastFinished());
+    QVERIFY(!QFile::exists(m_dir->filePath("tmp.sh")));
+    QCOMPARE(CommandWindow::Find(QStringLiteral("Korvel Command Window")), nullptr);
+    QTest::qWait(200);
+    QCOMPARE(m_messages->Count(WM_JOB_DONE), before);
 }
 
 QTEST_MAIN(EndToEndTest)
