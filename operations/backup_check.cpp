@@ -3,6 +3,7 @@
 #include "catalogue/text_helpers.h"
 #include "operations/data_file_check.h"
 #include "operations/file_fill_text.h"
+#include "platform/file_contents.h"
 #include "platform/hashed_file.h"
 
 namespace {
@@ -44,6 +45,12 @@ std::string FileFault(std::string_view folder, const BackupFileEntry& entry, con
     }
     write.memory = &memory;
     write.path = Concat({folder, "/", entry.file});
+    // Never read whole into memory: no AVR memory comes near it.
+    if (entry.size > static_cast<std::uint64_t>(kLargestDataFile)) {
+        return Concat({"the manifest gives it ", Bytes(entry.size), ", more than ",
+                       Bytes(static_cast<std::uint64_t>(kLargestDataFile)),
+                       ", the most a file of a backup may have"});
+    }
     const HashedFile file = ReadHashedFile(write.path, entry.size);
     if (!file.fault.empty()) {
         return file.fault;

@@ -136,6 +136,10 @@ TEST(BackupCheck, EveryFaultNamesTheFileAndWhy)
         {"file grown",
          [&](const BackupFolder& f) { f.Write("flash.hex", flash + ":00000001FF\n"); },
          "flash.hex: it has 1,952 bytes, the manifest says 1,940 bytes"},
+        {"a size no backup has",
+         [](const BackupFolder& f) { f.EditManifest("size=1940", "size=9999999999"); },
+         "flash.hex: the manifest gives it 9,999,999,999 bytes, more than 67,108,864 bytes, the "
+         "most a file of a backup may have"},
         {"raw file emptied", [](const BackupFolder& f) { f.Write("hfuse.raw", ""); },
          "hfuse.raw: it has 0 bytes, the manifest says 1 byte"},
         {"folder in place of a file",
