@@ -115,5 +115,9 @@ BackupCheck CheckBackupFolder(std::string_view folder, const PartEntry& part)
             check.writes.push_back(std::move(write));
         }
     }
+    if (check.writes.empty()) {
+        return fault(manifestFile, "it names no memory that a restore writes, only the signature "
+                                   "or calibration bytes");
+    }
     return check;
 }

@@ -170,6 +170,13 @@ TEST(BackupCheck, EveryFaultNamesTheFileAndWhy)
          "eeprom.hex: no data records"},
         {"two-byte fuse", [](const BackupFolder& f) { f.Fill(WholeChipWith("lfuse", "\xFF\xFF")); },
          "lfuse.raw: it has 2 bytes; a fuse or lock file holds one"},
+        {"nothing to write",
+         [](const BackupFolder& f) {
+             f.Fill({{"signature", "signature.raw", "\x1E\x95\x0F"},
+                     {"calibration", "calibration.raw", "\x9A"}});
+         },
+         "backup.ini: it names no memory that a restore writes, only the signature or "
+         "calibration bytes"},
         {"a fuse the part lacks",
          [](const BackupFolder& f) {
              std::vector<BackupMemoryFile> memories = WholeChip();
