@@ -75,8 +75,8 @@ KORVEL_FUZZ_ENTRY
         FUZZ_CHECK(entry.sha256.size() == 64);
         FUZZ_CHECK(std::find(manifest.leftOut.begin(), manifest.leftOut.end(),
                              entry.memory->memory) == manifest.leftOut.end());
-        FUZZ_CHECK(i == 0 || BackupMemoryIndex(*manifest.files[i - 1].memory) <
-                                 BackupMemoryIndex(*entry.memory));
+        FUZZ_CHECK(i == 0 || ManifestMemoryIndex(*manifest.files[i - 1].memory) <
+                                 ManifestMemoryIndex(*entry.memory));
     }
     // What was read, written again, reads the same.
     const ManifestReading again = ReadBackupManifest(Written(manifest));

@@ -39,7 +39,7 @@ std::string Bytes(std::uint64_t count)
 std::string FileFault(std::string_view folder, const BackupFileEntry& entry, const PartEntry& part,
                       RestoreWrite& write)
 {
-    const BackupMemory& memory = *entry.memory;
+    const ManifestMemory& memory = *entry.memory;
     if (!PartHas(part, memory.memory)) {
         return Concat({"the ", part.desc, " has no ", memory.memory});
     }

@@ -11,7 +11,7 @@
 // A memory that a restore writes from its file in the backup folder.
 struct RestoreWrite
 {
-    const BackupMemory* memory = nullptr;
+    const ManifestMemory* memory = nullptr;
     std::string path;            // the folder, '/' and the file's name
     std::uint64_t dataBytes = 0; // flash and EEPROM: the bytes of data the file gives
     std::uint8_t value = 0;      // a fuse or the lock: its byte
@@ -23,7 +23,7 @@ struct BackupCheck
     // the file: "flash.hex: the SHA-256 is ..., the manifest says ...".
     std::string fault;
     BackupManifest manifest;
-    // What a restore writes, in the order of kBackupMemories.
+    // What a restore writes, in the order of kManifestMemories.
     std::vector<RestoreWrite> writes;
 
     bool Usable() const { return fault.empty(); }

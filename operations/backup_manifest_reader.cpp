@@ -166,7 +166,7 @@ private:
     // The section being read: [backup] (no memory) or a memory's.
     struct Section
     {
-        const BackupMemory* memory = nullptr;
+        const ManifestMemory* memory = nullptr;
         std::size_t line = 0;
         std::map<std::string, std::string, std::less<>> values;
     };
@@ -208,7 +208,7 @@ private:
         Section section;
         section.line = number;
         if (name != "backup") {
-            section.memory = FindBackupMemory(name);
+            section.memory = FindManifestMemory(name);
             if (section.memory == nullptr) {
                 Fault(number, Concat({"[", name,
                                       "] is no memory of a backup: a restore would not know what "
@@ -222,7 +222,7 @@ private:
         }
         const bool repeated = section.memory == nullptr
                                   ? m_backupSeen
-                                  : m_memoriesSeen[BackupMemoryIndex(*section.memory)];
+                                  : m_memoriesSeen[ManifestMemoryIndex(*section.memory)];
         if (repeated) {
             Fault(number, Concat({"a second [", name, "]"}));
             return;
@@ -230,7 +230,7 @@ private:
         if (section.memory == nullptr) {
             m_backupSeen = true;
         } else {
-            m_memoriesSeen[BackupMemoryIndex(*section.memory)] = true;
+            m_memoriesSeen[ManifestMemoryIndex(*section.memory)] = true;
         }
         m_section = std::move(section);
     }
@@ -316,7 +316,7 @@ private:
     {
         std::vector<std::string> seen;
         for (const std::string& memory : SplitAtSpaces(value)) {
-            if (FindBackupMemory(memory) == nullptr) {
+            if (FindManifestMemory(memory) == nullptr) {
                 return Concat({"left_out names ", Quoted(memory),
                                ", no memory of a backup (memories are separated by one blank)"});
             }
@@ -401,7 +401,7 @@ private:
         }
         std::sort(manifest.files.begin(), manifest.files.end(),
                   [](const BackupFileEntry& a, const BackupFileEntry& b) {
-                      return BackupMemoryIndex(*a.memory) < BackupMemoryIndex(*b.memory);
+                      return ManifestMemoryIndex(*a.memory) < ManifestMemoryIndex(*b.memory);
                   });
         for (const BackupFileEntry& entry : manifest.files) {
             const auto& leftOut = manifest.leftOut;
@@ -416,7 +416,7 @@ private:
     ManifestReading m_reading;
     std::optional<Section> m_section;
     bool m_backupSeen = false;
-    std::array<bool, kBackupMemories.size()> m_memoriesSeen{};
+    std::array<bool, kManifestMemories.size()> m_memoriesSeen{};
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/backup_memories.h"
+#include "operations/manifest_memories.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +13,8 @@ inline constexpr std::string_view kBackupManifestName = "backup.ini";
 // One memory's file as a manifest lists it.
 struct BackupFileEntry
 {
-    const BackupMemory* memory = nullptr;
-    std::string file; // a bare name in the folder, the one kBackupMemories gives
+    const ManifestMemory* memory = nullptr;
+    std::string file; // a bare name in the folder, the one kManifestMemories gives
     std::uint64_t size = 0;
     std::string sha256;   // 64 lower-case hex digits
     std::size_t line = 0; // the line of its section's header
@@ -30,7 +30,7 @@ struct BackupManifest
     // Memories the part has that were not read, and why.
     std::vector<std::string> leftOut;
     std::string leftOutReason;
-    // The files, in the order of kBackupMemories whatever the manifest's.
+    // The files, in the order of kManifestMemories whatever the manifest's.
     std::vector<BackupFileEntry> files;
 };
 
@@ -49,7 +49,7 @@ struct ManifestReading
 // lines beginning with '#' are passed over; a "[backup]" section first, then
 // one section per memory file; "key=value" lines without blanks around '=',
 // each key known and given once, every key a section needs given. A memory
-// section names a memory of kBackupMemories and, as its file, exactly that
+// section names a memory of kManifestMemories and, as its file, exactly that
 // memory's bare file name: a name with a '/' or a "." or ".." never passes,
 // so no file named can lie outside the folder.
 ManifestReading ReadBackupManifest(std::string_view text);

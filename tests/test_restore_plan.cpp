@@ -8,7 +8,7 @@ RestoreWrite Write(std::string_view memory, const std::string& folder, std::uint
                    std::uint8_t value)
 {
     RestoreWrite write;
-    write.memory = FindBackupMemory(memory);
+    write.memory = FindManifestMemory(memory);
     write.path = folder + "/" + std::string(write.memory->file);
     write.dataBytes = dataBytes;
     write.value = value;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 // A memory that a backup folder can hold a file of.
-struct BackupMemory
+struct ManifestMemory
 {
     std::string_view memory; // avrdude's name: "flash", "hfuse"
     std::string_view file;   // its file in the folder: "flash.hex", "hfuse.raw"
@@ -16,7 +16,7 @@ struct BackupMemory
 
 // In the order of the backup job, its manifest and a restore: the data first,
 // the fuses next, the lock last, since lock bits can bar writing the rest.
-inline constexpr std::array<BackupMemory, 9> kBackupMemories{{
+inline constexpr std::array<ManifestMemory, 9> kManifestMemories{{
     {"flash", "flash.hex", 'i', true},
     {"eeprom", "eeprom.hex", 'i', true},
     {"efuse", "efuse.raw", 'r', true},
@@ -30,9 +30,9 @@ inline constexpr std::array<BackupMemory, 9> kBackupMemories{{
 
 // The memory avrdude calls `memory`, or nullptr when a backup holds no such
 // memory.
-inline const BackupMemory* FindBackupMemory(std::string_view memory)
+inline const ManifestMemory* FindManifestMemory(std::string_view memory)
 {
-    for (const BackupMemory& entry : kBackupMemories) {
+    for (const ManifestMemory& entry : kManifestMemories) {
         if (entry.memory == memory) {
             return &entry;
         }
@@ -40,8 +40,8 @@ inline const BackupMemory* FindBackupMemory(std::string_view memory)
     return nullptr;
 }
 
-// Its place in kBackupMemories.
-inline std::size_t BackupMemoryIndex(const BackupMemory& memory)
+// Its place in kManifestMemories.
+inline std::size_t ManifestMemoryIndex(const ManifestMemory& memory)
 {
-    return static_cast<std::size_t>(&memory - kBackupMemories.data());
+    return static_cast<std::size_t>(&memory - kManifestMemories.data());
 }
