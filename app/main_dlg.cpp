@@ -165,6 +165,7 @@ void CMainDlg::BuildWindowMenu()
                                [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
     }
     m_windowMenu.addAction(QStringLiteral("&Detect Part"), this, &CMainDlg::OnDetectPart);
+    m_windowMenu.addAction(QStringLiteral("&Back Up Chip..."), this, &CMainDlg::OnBackUpChip);
     m_windowMenu.addAction(QStringLiteral("&Restore Chip..."), this,
                            [this] { m_chipRestore.Run(); });
     m_windowMenu.addSeparator();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bit_editor_launcher.h"
+#include "app/chip_backup.h"
 #include "app/chip_restore.h"
 #include "app/file_drop_router.h"
 #include "catalogue/catalogue_records.h"
@@ -131,6 +132,10 @@ public:
     // The window menu's "Detect Part": reads the chip's signature, and when
     // the job's notice arrives, selects the part that carries it.
     void OnDetectPart();
+    // The window menu's "Back Up Chip...": reads every memory of the chosen
+    // part into a folder, and when the job's notice arrives, writes the
+    // folder's manifest.
+    void OnBackUpChip();
 
 protected:
     bool event(QEvent* event) override;
@@ -161,6 +166,7 @@ private:
     bool ConfirmStopRunningJob(bool closing);
     // Finishes the page's read or write that `job` was.
     void FinishPageJob(const JobRecord& job);
+    void FinishBackup(const JobRecord& job);
 
     std::string GetFormatLetter() const;
     std::string ItemText(int page, int id) const;
@@ -285,6 +291,7 @@ private:
     FuseNames m_fuseNames;
     LockNames m_lockNames;
     BitEditorLauncher m_bitEditors{this};
+    ChipBackup m_chipBackup{this};
     ChipRestore m_chipRestore{*this};
     FuseRadioTexts m_fuseTexts;
     // Parts whose fuse bits nothing describes, once a write was allowed.

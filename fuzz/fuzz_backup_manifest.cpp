@@ -1,8 +1,8 @@
 // The reader of a backup folder's manifest.
 
-#include "catalogue/text_helpers.h"
 #include "fuzz_support.h"
 #include "operations/backup_manifest_reader.h"
+#include "operations/backup_manifest_writer.h"
 
 #include <algorithm>
 #include <string>
@@ -15,24 +15,18 @@ std::size_t LineCount(std::string_view text)
     return newlines + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
-// The manifest written out again, as a backup writes one.
+// The manifest written out again by the backup's own writer.
 std::string Written(const BackupManifest& manifest)
 {
-    std::string text =
-        Concat({"[backup]\npart=", manifest.part, "\nprogrammer=", manifest.programmer,
-                "\ndate=", manifest.date, "\navrdude=", manifest.avrdude, "\n"});
-    if (!manifest.leftOut.empty()) {
-        text += "left_out=";
-        for (std::size_t i = 0; i < manifest.leftOut.size(); ++i) {
-            text.append(i == 0 ? "" : " ").append(manifest.leftOut[i]);
-        }
-        text += Concat({"\nleft_out_reason=", manifest.leftOutReason, "\n"});
-    }
+    BackupManifestHead head{manifest.part,    manifest.programmer, manifest.date,
+                            manifest.avrdude, manifest.leftOut,    manifest.leftOutReason};
+    std::vector<BackupManifestFile> files;
     for (const BackupFileEntry& entry : manifest.files) {
-        text += Concat({"[", entry.memory->memory, "]\nfile=", entry.file,
-                        "\nsize=", std::to_string(entry.size), "\nsha256=", entry.sha256, "\n"});
+        files.push_back({std::string(entry.memory->memory), entry.file, entry.size, entry.sha256});
     }
-    return text;
+    const BackupManifestText text = ComposeBackupManifest(head, files);
+    FUZZ_CHECK(text.fault.empty());
+    return text.text;
 }
 
 bool Same(const BackupManifest& a, const BackupManifest& b)
@@ -78,7 +72,7 @@ KORVEL_FUZZ_ENTRY
         FUZZ_CHECK(i == 0 || ManifestMemoryIndex(*manifest.files[i - 1].memory) <
                                  ManifestMemoryIndex(*entry.memory));
     }
-    // What was read, written again, reads the same.
+    // What was read, written again as a backup writes it, reads the same.
     const ManifestReading again = ReadBackupManifest(Written(manifest));
     FUZZ_CHECK(again.Usable() && Same(again.manifest, manifest));
     return 0;

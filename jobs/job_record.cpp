@@ -55,6 +55,8 @@ std::string JobRecord::Describe() const
         return "writing " + (userFile ? Quoted(file) + " into " : std::string()) + of;
     case Operation::Verify:
         return "verifying " + of + (userFile ? " against " + Quoted(file) : std::string());
+    case Operation::Backup:
+        return "backing up the " + part + " into " + Quoted(file);
     case Operation::Read:
         break;
     }

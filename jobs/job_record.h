@@ -15,13 +15,16 @@ struct JobRecord
         Read,
         Verify,
         Erase,
+        // Reads every memory of the part into the folder `file`.
+        Backup,
         Restore, // a backup folder (`file`) written back into the chip
     };
 
     std::uint32_t number = 0; // given when the job starts; 0 before
     int page = 0;             // the page whose button started it
     Operation operation = Operation::Read;
-    std::string memory; // avrdude's memory name ("flash", "hfuse", ...); empty for an erase
+    // avrdude's memory name ("flash", "hfuse", ...); empty for an erase or a backup.
+    std::string memory;
     // The user's file that is written, read into or verified against, or
     // one of Korvel's own result files (`resultFile`), which is removed
     // before the job starts so that an earlier result never passes for its.

@@ -22,6 +22,9 @@ bool CMainDlg::RunAvrdude(JobRecord job, std::string operationArguments)
         // An earlier read's result must never pass for this one's.
         DeleteFile(job.file);
     }
+    if (job.operation == JobRecord::Operation::Backup) {
+        m_chipBackup.RemoveEarlierFiles();
+    }
     const std::string commandLine = ComposeCommandLine(job.part, job.programmer, job.port,
                                                        job.verify, operationArguments, job.options);
     const std::string script = ComposeBatchScript(commandLine, m_relaunchProgram, job.number);

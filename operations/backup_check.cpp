@@ -1,6 +1,7 @@
 #include "operations/backup_check.h"
 
 #include "catalogue/text_helpers.h"
+#include "operations/backup_manifest_writer.h"
 #include "operations/data_file_check.h"
 #include "operations/file_fill_text.h"
 #include "platform/file_contents.h"

@@ -7,9 +7,6 @@
 #include <string_view>
 #include <vector>
 
-// The name of a backup folder's manifest.
-inline constexpr std::string_view kBackupManifestName = "backup.ini";
-
 // One memory's file as a manifest lists it.
 struct BackupFileEntry
 {

@@ -28,6 +28,10 @@ qintptr CMainDlg::OnJobDone(quintptr wParam, qintptr lParam)
 
 void CMainDlg::FinishPageJob(const JobRecord& job)
 {
+    if (job.operation == JobRecord::Operation::Backup) {
+        FinishBackup(job);
+        return;
+    }
     // The page's status label tells what waits on it.
     for (const PageOperations* page : {&kLockBitsPage, &kFuseBitsPage, &kCalibrationPage}) {
         if (page->page != job.page) {

@@ -28,6 +28,26 @@ std::string ShortName(const std::string& file)
     return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
+// What failed, for the status line: "Flash write", "Erase", "Backup".
+std::string FailedJobName(const JobRecord& job, const std::string& memory)
+{
+    switch (job.operation) {
+    case JobRecord::Operation::Write:
+        return memory + " write";
+    case JobRecord::Operation::Read:
+        return memory + " read";
+    case JobRecord::Operation::Verify:
+        return memory + " verify";
+    case JobRecord::Operation::Backup:
+        return "Backup";
+    case JobRecord::Operation::Restore:
+        return "Restore";
+    case JobRecord::Operation::Erase:
+        break;
+    }
+    return "Erase";
+}
+
 } // namespace
 
 std::string PendingJobText(const JobRecord& job)
@@ -41,8 +61,11 @@ std::string PendingJobText(const JobRecord& job)
         return " Reading the " + memory + " into " + file + "...";
     case JobRecord::Operation::Verify:
         return " Verifying the " + memory + " against " + file + "...";
+    case JobRecord::Operation::Backup:
+        // The whole folder: its last part alone is a date.
+        return " Backing up the " + job.part + " into " + Quoted(job.file) + "...";
     case JobRecord::Operation::Restore:
-        return " Restoring " + file + " to the " + job.part + "...";
+        return " Restoring " + Quoted(job.file) + " to the " + job.part + "...";
     case JobRecord::Operation::Erase:
         break;
     }
@@ -53,14 +76,7 @@ std::string JobOutcomeText(const JobRecord& job, std::optional<int> exitStatus)
 {
     const std::string memory = MemoryTitle(job.memory);
     if (exitStatus != 0) {
-        const std::string what =
-            job.operation == JobRecord::Operation::Erase ? std::string("Erase")
-            : job.operation == JobRecord::Operation::Restore
-                ? std::string("Restore")
-                : memory + " " +
-                      (job.operation == JobRecord::Operation::Write  ? "write"
-                       : job.operation == JobRecord::Operation::Read ? "read"
-                                                                     : "verify");
+        const std::string what = FailedJobName(job, memory);
         const std::string status = exitStatus ? "exit status " + std::to_string(*exitStatus)
                                               : std::string("no exit status");
         return " " + what + " failed: " + status + ", see the command window";
@@ -72,12 +88,19 @@ std::string JobOutcomeText(const JobRecord& job, std::optional<int> exitStatus)
         return " " + memory + " read into " + Quoted(ShortName(job.file));
     case JobRecord::Operation::Verify:
         return " " + memory + " verified";
+    case JobRecord::Operation::Backup:
+        return " Chip backed up into " + Quoted(job.file);
     case JobRecord::Operation::Restore:
-        return " Chip restored from " + Quoted(ShortName(job.file));
+        return " Chip restored from " + Quoted(job.file);
     case JobRecord::Operation::Erase:
         break;
     }
     return " Chip erased";
+}
+
+std::string BackupFileMissingText(const std::string& file)
+{
+    return " Backup failed: " + Quoted(file) + " was not written";
 }
 
 std::string LastExitStatusLine(bool anyJobFinished, std::optional<int> exitStatus)

@@ -6,8 +6,7 @@
 
 class QWidget;
 
-// A modal chooser of an existing folder, owned by `owner`, opening in
-// `start`. The same kind of chooser as the file chooser's, so that a path can
-// be typed into it. Returns the chosen folder's full path, or nullopt when
-// the user cancels.
+// A modal chooser of a folder, owned by `owner`, opened at `start` (or at
+// the nearest folder above it that exists). The chosen folder need not be
+// empty. Returns its full path, or nullopt when the user cancels.
 std::optional<QString> ChooseFolder(QWidget* owner, const QString& title, const QString& start);

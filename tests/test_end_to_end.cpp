@@ -2,11 +2,11 @@
 // emulated ATmega328P behind a pseudo-terminal: click, script, command
 // window, avrdude, relaunch, notice, bits on the page.
 
+#include "app/backup_folder_dlg.h"
 #include "app/main_dlg.h"
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
-#include "backup_folder_fixture.h"
 #include "message_recorder.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
@@ -18,6 +18,8 @@
 #include "running_window.h"
 #include "settings/settings_format.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -93,6 +96,7 @@ private slots:
     void detectPartFindsTheChipFromAnotherChosenPart_data();
     void detectPartFindsTheChipFromAnotherChosenPart();
     void aSecondClickAnsweredNoLeavesAFlashWriteToFinish();
+    void backUpAProgrammedBoard();
     void restoreWritesTheBackupBackByteForByte();
     void aBackupWithOneByteChangedIsRefused();
 
@@ -101,9 +105,9 @@ private:
     // Clicks and waits for the job's notice to have been handled.
     void RunJob(int page, int id, int timeoutMs = kJobTimeoutMs);
     QString Screen() const;
-    // A backup folder of the whole chip as the emulator starts: `flash` and
-    // `eeprom` as Intel Hex, its fuses, lock, signature and calibration raw.
-    void MakeBackup(const BackupFolder& folder, const QByteArray& flash, const QByteArray& eeprom);
+    // "Back Up Chip..." into `folder`, waited for until its manifest is
+    // written.
+    void BackUp(const QString& folder);
     // "Restore Chip..." from the window menu, `folder` chosen, every question
     // answered Yes; the captions of the boxes shown.
     QStringList Restore(const QString& folder);
@@ -403,19 +407,102 @@ void EndToEndTest::aSecondClickAnsweredNoLeavesAFlashWriteToFinish()
     QCOMPARE(Read(m_dir->filePath("back.bin")).left(firmware.size()), firmware);
 }
 
-void EndToEndTest::MakeBackup(const BackupFolder& folder, const QByteArray& flash,
-                              const QByteArray& eeprom)
+void EndToEndTest::backUpAProgrammedBoard()
 {
-    folder.Fill({
-        {"flash", "flash.hex", IntelHex(flash.toStdString())},
-        {"eeprom", "eeprom.hex", IntelHex(eeprom.toStdString())},
-        {"efuse", "efuse.raw", "\xFF"},
-        {"hfuse", "hfuse.raw", "\xD9"},
-        {"lfuse", "lfuse.raw", "\x62"},
-        {"lock", "lock.raw", "\xFF"},
-        {"signature", "signature.raw", "\x1E\x95\x0F"},
-        {"calibration", "calibration.raw", "\x9A"},
+    StartDevice({"--lfuse", "0xE2", "--hfuse", "0xD1", "--efuse", "0xFD", "--calibration", "0x7B"});
+    const QByteArray firmware = Firmware(3000);
+    QVERIFY(Write(m_dir->filePath("image.bin"), firmware));
+    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
+        ->SetCurSel(1); // raw binary
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("image.bin"));
+    RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
+    QVERIFY2(Screen().contains("3000 bytes of flash verified"), qPrintable(Screen()));
+
+    // The backup through a programmer that reaches the chip itself, fuses
+    // and lock too, into a folder whose name avrdude could misread.
+    QVERIFY(qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
+                ->SelectString(-1, "stk500v1") >= 0);
+    // The write erased the chip, lock bits and all: they are set after it.
+    m_running->SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "11001111");
+    RunJob(PAGE_LOCKBITS, IDC_BUTTON_1003);
+    QVERIFY2(Screen().contains("1 byte of lock verified"), qPrintable(Screen()));
+    const QString folder = m_dir->filePath("backups/my board:i");
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<BackupFolderDlg*>(QApplication::activeModalWidget())) {
+            dialog->FolderField()->setText(folder);
+            dialog->accept();
+        }
     });
+    answer.start(5);
+    QAction* backUp = nullptr;
+    for (QAction* action : m_window->WindowMenu()->actions()) {
+        backUp = action->text() == "&Back Up Chip..." ? action : backUp;
+    }
+    QVERIFY(backUp);
+    const int before = m_messages->Count(WM_JOB_DONE);
+    backUp->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL),
+             " Chip backed up into \"" + folder + "\"");
+
+    const QStringList files{"backup.ini", "calibration.raw", "eeprom.hex",
+                            "efuse.raw",  "flash.hex",       "hfuse.raw",
+                            "lfuse.raw",  "lock.raw",        "signature.raw"};
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    const QList<QPair<QString, QByteArray>> bytes{
+        {"lfuse.raw", "\xE2"}, {"hfuse.raw", "\xD1"},       {"efuse.raw", "\xFD"},
+        {"lock.raw", "\xCF"},  {"calibration.raw", "\x7B"}, {"signature.raw", "\x1E\x95\x0F"}};
+    for (const auto& [file, expected] : bytes) {
+        QCOMPARE(Read(folder + "/" + file), expected);
+    }
+    QVERIFY(Convert(folder + "/flash.hex", "ihex", m_dir->filePath("back.bin"), "binary"));
+    QCOMPARE(Read(m_dir->filePath("back.bin")).left(firmware.size()), firmware);
+
+    // The manifest names every file with its size and digest, in order.
+    const QList<QByteArray> lines = Read(folder + "/backup.ini").split('\n');
+    QCOMPARE(lines.mid(0, 4), (QList<QByteArray>{"# Korvel chip backup", "[backup]",
+                                                 "part=ATmega328P", "programmer=stk500v1"}));
+    QVERIFY(lines[4].startsWith("date="));
+    QCOMPARE(lines[5], QByteArray("avrdude=7.1"));
+    QStringList sections;
+    for (qsizetype i = 6; i + 4 < lines.size(); i += 5) {
+        QCOMPARE(lines[i], QByteArray());
+        const QByteArray memory = lines[i + 1].mid(1, lines[i + 1].size() - 2);
+        const QString file = QString::fromUtf8(lines[i + 2].mid(5));
+        const QByteArray data = Read(folder + "/" + file);
+        sections << memory + ":" + file;
+        QCOMPARE(lines[i + 3], "size=" + QByteArray::number(data.size()));
+        QCOMPARE(lines[i + 4],
+                 "sha256=" + QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    }
+    QCOMPARE(sections, (QStringList{"flash:flash.hex", "eeprom:eeprom.hex", "efuse:efuse.raw",
+                                    "hfuse:hfuse.raw", "lfuse:lfuse.raw", "lock:lock.raw",
+                                    "signature:signature.raw", "calibration:calibration.raw"}));
+    QCOMPARE(lines.size(), 6 + 8 * 5 + 1);
+}
+
+void EndToEndTest::BackUp(const QString& folder)
+{
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<BackupFolderDlg*>(QApplication::activeModalWidget())) {
+            dialog->FolderField()->setText(folder);
+            dialog->accept();
+        }
+    });
+    answer.start(5);
+    QAction* backUp = nullptr;
+    for (QAction* action : m_window->WindowMenu()->actions()) {
+        backUp = action->text() == "&Back Up Chip..." ? action : backUp;
+    }
+    QVERIFY(backUp);
+    const int before = m_messages->Count(WM_JOB_DONE);
+    backUp->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs);
+    QCoreApplication::processEvents();
+    QVERIFY(QFile::exists(folder + "/backup.ini"));
 }
 
 QStringList EndToEndTest::Restore(const QString& folder)
@@ -446,78 +533,98 @@ QStringList EndToEndTest::Restore(const QString& folder)
 void EndToEndTest::restoreWritesTheBackupBackByteForByte()
 {
     StartDevice({});
-    // The whole flash and EEPROM, as a backup reads them.
-    const QByteArray flash = Firmware(32768);
+    // Through a programmer that reaches the chip itself: fuses and lock too.
+    QVERIFY(qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
+                ->SelectString(-1, "stk500v1") >= 0);
+    const QByteArray firmware = Firmware(3000);
+    QVERIFY(Write(m_dir->filePath("image.bin"), firmware));
+    QVERIFY(Convert(m_dir->filePath("image.bin"), "binary", m_dir->filePath("image.hex"), "ihex"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("image.hex"));
+    RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
     QByteArray eeprom = Firmware(1024);
     std::reverse(eeprom.begin(), eeprom.end());
-    const BackupFolder backup;
-    MakeBackup(backup, flash, eeprom);
+    QVERIFY(Write(m_dir->filePath("data.bin"), eeprom));
+    QVERIFY(Convert(m_dir->filePath("data.bin"), "binary", m_dir->filePath("data.hex"), "ihex"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("data.hex"));
+    RunJob(PAGE_PROGRAMMING, IDC_EEPROM_PROGRAM);
+    // Set after the write, whose chip erase cleared them.
+    m_running->SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "11001111");
+    RunJob(PAGE_LOCKBITS, IDC_BUTTON_1003);
+    const QString folder = m_dir->filePath("backups/board one");
+    BackUp(folder);
+    QVERIFY(Convert(folder + "/flash.hex", "ihex", m_dir->filePath("backed.bin"), "binary"));
+    const QByteArray backedUp = Read(m_dir->filePath("backed.bin"));
+    QCOMPARE(backedUp.left(firmware.size()), firmware);
 
-    // Another program goes in first.
-    const QByteArray other(2000, '\x3C');
-    QVERIFY(Write(m_dir->filePath("other.bin"), other));
+    // Another program and other EEPROM data go in.
+    QVERIFY(Write(m_dir->filePath("other.bin"), QByteArray(2000, '\x3C')));
     QVERIFY(Convert(m_dir->filePath("other.bin"), "binary", m_dir->filePath("other.hex"), "ihex"));
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("other.hex"));
     RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
-    QVERIFY2(Screen().contains("2000 bytes of flash verified"), qPrintable(Screen()));
+    QVERIFY(Write(m_dir->filePath("other.eep.bin"), QByteArray(100, '\x3C')));
+    QVERIFY(
+        Convert(m_dir->filePath("other.eep.bin"), "binary", m_dir->filePath("other.eep"), "ihex"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("other.eep"));
+    RunJob(PAGE_PROGRAMMING, IDC_EEPROM_PROGRAM);
 
     const int before = m_messages->Count(WM_JOB_DONE);
-    const QStringList boxes = Restore(QString::fromStdString(backup.Path()));
-    // Through "arduino", a bootloader: each fuse and the lock asked about as
-    // on their pages, then the restore itself.
-    QCOMPARE(boxes.size(), 5);
-    QVERIFY2(boxes[0].startsWith("Risky Fuse Write: Writing 0xFF to the Extended Fuse Byte"),
-             qPrintable(boxes[0]));
-    QVERIFY2(boxes[3].startsWith("Risky Lock Write: "), qPrintable(boxes[3]));
-    QVERIFY2(boxes[4].startsWith("Restore Chip: Restoring \"" +
-                                 QString::fromStdString(backup.Path()) +
-                                 "\" to the ATmega328P through arduino will write:\n- flash: "
-                                 "flash.hex, 32,768 bytes\n- EEPROM: eeprom.hex, 1,024 bytes\n"),
-             qPrintable(boxes[4]));
+    const QStringList boxes = Restore(folder);
+    QVERIFY(!boxes.isEmpty());
+    QVERIFY2(boxes.back().startsWith("Restore Chip: Restoring \"" + folder +
+                                     "\" to the ATmega328P through stk500v1 will write:\n- "
+                                     "flash: flash.hex, "),
+             qPrintable(boxes.join("\n\n")));
+    QVERIFY2(boxes.back().contains("\n- lock bits: 11001111 (0xCF)\n"), qPrintable(boxes.back()));
+    QCOMPARE(boxes.size(), 1); // no risky fuse, no bootloader: the one question
     QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs * 4);
     QCoreApplication::processEvents();
     QCOMPARE(m_window->Jobs().LastExitStatus(), std::optional<int>(0));
-    for (const char* verified : {"32768 bytes of flash verified", "1024 bytes of eeprom verified",
-                                 "1 byte of hfuse verified", "1 byte of lock verified"}) {
-        QVERIFY2(Screen().contains(verified), qPrintable(verified + ("\n" + Screen())));
+    QCOMPARE(m_window->Jobs().LastFinished()->operation, JobRecord::Operation::Restore);
+    for (const QString& verified :
+         {QString("%1 bytes of flash verified").arg(backedUp.size()),
+          QString("1024 bytes of eeprom verified"), QString("1 byte of hfuse verified"),
+          QString("1 byte of lock verified")}) {
+        QVERIFY2(Screen().contains(verified), qPrintable(verified + "\n" + Screen()));
     }
     QCOMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL),
-             " Chip restored from \"" +
-                 QFileInfo(QString::fromStdString(backup.Path())).fileName() + "\"");
+             " Chip restored from \"" + folder + "\"");
 
-    // The chip's flash, read back, is the backup's byte for byte.
+    // The chip's flash and EEPROM, read back, are the backup's byte for byte.
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("back.hex"));
     RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
     QVERIFY(Convert(m_dir->filePath("back.hex"), "ihex", m_dir->filePath("back.bin"), "binary"));
-    QCOMPARE(Read(m_dir->filePath("back.bin")), flash);
+    QCOMPARE(Read(m_dir->filePath("back.bin")), backedUp);
     m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("back.eep"));
     RunJob(PAGE_PROGRAMMING, IDC_EEPROM_READ);
     QVERIFY(Convert(m_dir->filePath("back.eep"), "ihex", m_dir->filePath("eep.bin"), "binary"));
     QCOMPARE(Read(m_dir->filePath("eep.bin")), eeprom);
+    // The lock bits, written last, survived the flash write's erase.
+    RunJob(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    QCOMPARE(m_running->Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("11001111"));
 }
 
 void EndToEndTest::aBackupWithOneByteChangedIsRefused()
 {
     StartDevice({});
-    const BackupFolder backup;
-    MakeBackup(backup, Firmware(32768), Firmware(1024));
-    std::string hex = backup.Read("flash.hex");
-    const std::size_t digit = hex.find('\n', 1000) + 10; // a data digit of a record
+    const QString folder = m_dir->filePath("backup");
+    BackUp(folder); // through arduino: flash and EEPROM
+    QByteArray hex = Read(folder + "/flash.hex");
+    const qsizetype digit = hex.indexOf('\n', 1000) + 10; // a data digit of a record
     hex[digit] = hex[digit] == '0' ? '1' : '0';
-    backup.Write("flash.hex", hex);
+    QVERIFY(Write(folder + "/flash.hex", hex));
 
+    const QByteArray script = Read(m_dir->filePath("tmp.sh"));
+    const std::uint32_t backup = m_window->Jobs().LastFinished()->number;
     const int before = m_messages->Count(WM_JOB_DONE);
-    const QStringList boxes = Restore(QString::fromStdString(backup.Path()));
+    const QStringList boxes = Restore(folder);
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].startsWith("Error: Cannot restore from \"" +
-                                 QString::fromStdString(backup.Path()) +
+    QVERIFY2(boxes[0].startsWith("Error: Cannot restore from \"" + folder +
                                  "\": flash.hex: the SHA-256 is "),
              qPrintable(boxes[0]));
-    // Nothing ran: no job, no script, no command window.
+    // Nothing ran: no new job, the script as the backup left it.
     QCOMPARE(m_window->Jobs().Current(), nullptr);
-    QVERIFY(!m_window->Jobs().LastFinished());
-    QVERIFY(!QFile::exists(m_dir->filePath("tmp.sh")));
-    QCOMPARE(CommandWindow::Find(QStringLiteral("Korvel Command Window")), nullptr);
+    QCOMPARE(m_window->Jobs().LastFinished()->number, backup);
+    QCOMPARE(Read(m_dir->filePath("tmp.sh")), script);
     QTest::qWait(200);
     QCOMPARE(m_messages->Count(WM_JOB_DONE), before);
 }

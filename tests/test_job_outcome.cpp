@@ -39,9 +39,11 @@ TEST(JobOutcome, SaysWhatASuccessfulJobDidAndWhichFileARead)
          " Flash read into \"dump.hex\""},
         {Job(Operation::Verify, "flash", "blink.hex"), 0, " Flash verified"},
         {Job(Operation::Erase, "", ""), 0, " Chip erased"},
-        // Named by the folder alone, as a file is named without its folder.
-        {Job(Operation::Restore, "", "/home/ann/korvel-backups/m328p-1"), 0,
-         " Chip restored from \"m328p-1\""},
+        // A backup folder is named whole: its last part alone is a date.
+        {Job(Operation::Backup, "", "/home/ann/korvel-backups/t85-20261218-064512"), 0,
+         " Chip backed up into \"/home/ann/korvel-backups/t85-20261218-064512\""},
+        {Job(Operation::Restore, "", "/home/ann/korvel-backups/t85-20261218-064512"), 0,
+         " Chip restored from \"/home/ann/korvel-backups/t85-20261218-064512\""},
     };
     for (const OutcomeCase& c : cases) {
         EXPECT_EQ(JobOutcomeText(c.job, c.status), c.text) << c.text;
@@ -59,7 +61,9 @@ TEST(JobOutcome, AFailureNamesTheExitStatusAndTheCommandWindow)
          " Flash verify failed: exit status 1, see the command window"},
         {Job(Operation::Erase, "", ""), 255,
          " Erase failed: exit status 255, see the command window"},
-        {Job(Operation::Restore, "", "/b/m328p-1"), 1,
+        {Job(Operation::Backup, "", "/b/t85"), 1,
+         " Backup failed: exit status 1, see the command window"},
+        {Job(Operation::Restore, "", "/b/t85"), 1,
          " Restore failed: exit status 1, see the command window"},
         // Killed by a signal, the shell reports 128 + its number.
         {Job(Operation::Write, "flash", "blink.hex"), 130,
@@ -82,9 +86,15 @@ TEST(JobOutcome, PendingTextsNameTheMemoryAndFile)
     EXPECT_EQ(PendingJobText(Job(Operation::Verify, "flash", "b.hex")),
               " Verifying the Flash against \"b.hex\"...");
     EXPECT_EQ(PendingJobText(Job(Operation::Erase, "", "")), " Erasing the chip...");
+    JobRecord backup = Job(Operation::Backup, "", "/home/ann/korvel-backups/t85-20261218-064512");
+    backup.part = "ATtiny85";
+    EXPECT_EQ(PendingJobText(backup), " Backing up the ATtiny85 into "
+                                      "\"/home/ann/korvel-backups/t85-20261218-064512\"...");
+    EXPECT_EQ(BackupFileMissingText("lock.raw"), " Backup failed: \"lock.raw\" was not written");
     JobRecord restore = Job(Operation::Restore, "", "/home/ann/korvel-backups/m328p-1");
     restore.part = "ATmega328P";
-    EXPECT_EQ(PendingJobText(restore), " Restoring \"m328p-1\" to the ATmega328P...");
+    EXPECT_EQ(PendingJobText(restore),
+              " Restoring \"/home/ann/korvel-backups/m328p-1\" to the ATmega328P...");
 }
 
 TEST(JobOutcome, LastExitStatusLineOnlyOnceAJobHasFinished)

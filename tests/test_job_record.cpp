@@ -47,6 +47,9 @@ TEST(JobRecord, DescribesWhatTheJobDoesToWhichFileAndPart)
         {Job(Operation::Read, "usersig", "/k/x.raw", true),
          "reading the memory \"usersig\" of the ATmega328P"},
         {detection, "reading the chip's signature to detect the part"},
+        {Job(Operation::Backup, "", "/home/ann/korvel-backups/ATmega328P-20261218-064512"),
+         "backing up the ATmega328P into "
+         "\"/home/ann/korvel-backups/ATmega328P-20261218-064512\""},
     };
     for (const auto& [job, expected] : cases) {
         EXPECT_EQ(job.Describe(), expected);

@@ -86,9 +86,9 @@ SETTINGS = ("Device = ATmega328P;\r\nProgrammer = stk500v1;\r\nPort = /dev/null;
 # A stand-in for avrdude. Asked for its version, it answers as avrdude 7.1
 # does. A job run records its process id and arguments beside the stub,
 # prints a few lines, and then does what avrdude.mode asks: "hang" waits for
-# good (a device that never answers); otherwise a read writes the bytes of
-# avrdude.bytes (printf escapes) into its result file. It ends with the exit
-# status in avrdude.exit, 0 without one.
+# good (a device that never answers); otherwise a raw read writes the bytes of
+# avrdude.bytes (printf escapes) into its result file, and an Intel Hex read
+# an empty image. It ends with the exit status in avrdude.exit, 0 without one.
 STUB = r"""#!/bin/sh
 if [ "$*" = "-?" ]; then
     echo "avrdude version 7.1, URL: <https://github.com/avrdudes/avrdude>" >&2
@@ -107,6 +107,7 @@ fi
 for a in "$@"; do
     case "$a" in
     *:r:*:r) f=${a#*:r:}; f=${f%:r}; printf "$(cat "$here/avrdude.bytes")" > "$f" ;;
+    *:r:*:i) f=${a#*:r:}; f=${f%:i}; printf ':00000001FF\n' > "$f" ;;
     esac
 done
 echo "avrdude: done.  Thank you."
