@@ -323,7 +323,6 @@ void ChipRestoreTest::yesRunsOneVerifiedJobInOrder()
     // Verifying is not the box's to turn off for a restore.
     CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_PROGRAMMING), IDC_VERIFY_CHECK, BST_UNCHECKED);
     const QString folder = QString::fromStdString(m_backup->Path());
-    const QString name = QFileInfo(folder).fileName();
     ModalBoxCatcher boxes(QMessageBox::Yes);
     Restore(folder);
     QCOMPARE(boxes.Boxes().size(), std::size_t(1)); // nothing risky: the one question
@@ -344,10 +343,10 @@ void ChipRestoreTest::yesRunsOneVerifiedJobInOrder()
     QCOMPARE(job->operation, JobRecord::Operation::Restore);
     QCOMPARE(QString::fromStdString(job->file), folder);
     QCOMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL),
-             " Restoring \"" + name + "\" to the ATtiny85...");
+             " Restoring \"" + folder + "\" to the ATtiny85...");
     QTRY_COMPARE_WITH_TIMEOUT(m_running->Messages()->Count(WM_JOB_DONE), 1, 10000);
     QCOMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL),
-             " Chip restored from \"" + name + "\"");
+             " Chip restored from \"" + folder + "\"");
 }
 
 void ChipRestoreTest::riskyBytesAskAsOnTheirPages_data()

@@ -103,9 +103,8 @@ class RestoreTest(DesktopTest):
         self.assertIn("-p ATmega328P -c stk500v1 ", runs[0])
         self.assertNotIn("-V", runs[0].split())
         self.korvel.command_window()
-        name = os.path.basename(self.folder)
         wait_for(lambda: self.korvel.status_text(PROGRAMMING) ==
-                 f' Chip restored from "{name}"', "the status line never told the outcome")
+                 f' Chip restored from "{self.folder}"', "the status line never told the outcome")
 
     def test_a_tampered_folder_is_refused_and_nothing_runs(self):
         # One byte changed: a low fuse byte without CKDIV8, as a tamperer might.
