@@ -168,6 +168,8 @@ void CMainDlg::BuildWindowMenu()
     }
     m_windowMenu.addAction(QStringLiteral("&Detect Part"), this, &CMainDlg::OnDetectPart);
     m_windowMenu.addAction(QStringLiteral("&Back Up Chip..."), this, &CMainDlg::OnBackUpChip);
+    m_windowMenu.addAction(QStringLiteral("&Restore Chip..."), this,
+                           [this] { m_chipRestore.Run(); });
     m_windowMenu.addSeparator();
     m_windowMenu.addAction(QStringLiteral("Mi&nimize"), this,
                            [this] { OnSysCommand(SC_MINIMIZE, 0); });

@@ -2,6 +2,7 @@
 
 #include "app/bit_editor_launcher.h"
 #include "app/chip_backup.h"
+#include "app/chip_restore.h"
 #include "app/file_drop_router.h"
 #include "app/preset_chooser.h"
 #include "catalogue/catalogue_records.h"
@@ -147,6 +148,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Restores a backup folder through the window's jobs and questions.
+    friend class ChipRestore;
+
     void CreateFromTemplate();
     bool OnInitDialog();
     void BuildWindowMenu();
@@ -312,6 +316,7 @@ private:
     // The preset list's last change of choice, until the activation that may
     // follow it: that activation has been answered already.
     int m_presetChangeAnswered = -1;
+    ChipRestore m_chipRestore{*this};
     FuseRadioTexts m_fuseTexts;
     // Parts whose fuse bits nothing describes, once a write was allowed.
     std::set<std::string, std::less<>> m_uncheckedFuseParts;

@@ -49,6 +49,8 @@ std::string JobRecord::Describe() const
     switch (operation) {
     case Operation::Erase:
         return "erasing the " + part;
+    case Operation::Restore:
+        return "restoring " + Quoted(file) + " to the " + part;
     case Operation::Write:
         return "writing " + (userFile ? Quoted(file) + " into " : std::string()) + of;
     case Operation::Verify:

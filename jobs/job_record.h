@@ -17,6 +17,8 @@ struct JobRecord
         Erase,
         // Reads every memory of the part into the folder `file`.
         Backup,
+        // Writes the backup folder `file` back into the part.
+        Restore,
     };
 
     std::uint32_t number = 0; // given when the job starts; 0 before

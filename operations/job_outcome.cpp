@@ -40,6 +40,8 @@ std::string FailedJobName(const JobRecord& job, const std::string& memory)
         return memory + " verify";
     case JobRecord::Operation::Backup:
         return "Backup";
+    case JobRecord::Operation::Restore:
+        return "Restore";
     case JobRecord::Operation::Erase:
         break;
     }
@@ -62,6 +64,8 @@ std::string PendingJobText(const JobRecord& job)
     case JobRecord::Operation::Backup:
         // The whole folder: its last part alone is a date.
         return " Backing up the " + job.part + " into " + Quoted(job.file) + "...";
+    case JobRecord::Operation::Restore:
+        return " Restoring " + Quoted(job.file) + " to the " + job.part + "...";
     case JobRecord::Operation::Erase:
         break;
     }
@@ -86,6 +90,8 @@ std::string JobOutcomeText(const JobRecord& job, std::optional<int> exitStatus)
         return " " + memory + " verified";
     case JobRecord::Operation::Backup:
         return " Chip backed up into " + Quoted(job.file);
+    case JobRecord::Operation::Restore:
+        return " Chip restored from " + Quoted(job.file);
     case JobRecord::Operation::Erase:
         break;
     }

@@ -5,7 +5,8 @@ std::string JobRunningQuestion(const JobRecord& running, bool closing)
     std::string text = "avrdude is still " + running.Describe() + ".\n\n";
     const bool changesChip =
         !running.detection && (running.operation == JobRecord::Operation::Write ||
-                               running.operation == JobRecord::Operation::Erase);
+                               running.operation == JobRecord::Operation::Erase ||
+                               running.operation == JobRecord::Operation::Restore);
     if (changesChip) {
         text += "Stopping it now can leave the chip half written.\n\n";
     }

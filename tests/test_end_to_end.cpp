@@ -20,6 +20,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -96,12 +97,20 @@ private slots:
     void detectPartFindsTheChipFromAnotherChosenPart();
     void aSecondClickAnsweredNoLeavesAFlashWriteToFinish();
     void backUpAProgrammedBoard();
+    void restoreWritesTheBackupBackByteForByte();
+    void aBackupWithOneByteChangedIsRefused();
 
 private:
     void StartDevice(const QStringList& options);
     // Clicks and waits for the job's notice to have been handled.
     void RunJob(int page, int id, int timeoutMs = kJobTimeoutMs);
     QString Screen() const;
+    // "Back Up Chip..." into `folder`, waited for until its manifest is
+    // written.
+    void BackUp(const QString& folder);
+    // "Restore Chip..." from the window menu, `folder` chosen, every question
+    // answered Yes; the captions of the boxes shown.
+    QStringList Restore(const QString& folder);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_device;
@@ -478,6 +487,152 @@ void EndToEndTest::backUpAProgrammedBoard()
                                     "hfuse:hfuse.raw", "lfuse:lfuse.raw", "lock:lock.raw",
                                     "signature:signature.raw", "calibration:calibration.raw"}));
     QCOMPARE(lines.size(), 6 + 8 * 5 + 1);
+}
+
+void EndToEndTest::BackUp(const QString& folder)
+{
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<BackupFolderDlg*>(QApplication::activeModalWidget())) {
+            dialog->FolderField()->setText(folder);
+            dialog->accept();
+        }
+    });
+    answer.start(5);
+    QAction* backUp = nullptr;
+    for (QAction* action : m_window->WindowMenu()->actions()) {
+        backUp = action->text() == "&Back Up Chip..." ? action : backUp;
+    }
+    QVERIFY(backUp);
+    const int before = m_messages->Count(WM_JOB_DONE);
+    backUp->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs);
+    QCoreApplication::processEvents();
+    QVERIFY(QFile::exists(folder + "/backup.ini"));
+}
+
+QStringList EndToEndTest::Restore(const QString& folder)
+{
+    QAction* restore = nullptr;
+    for (QAction* action : m_window->WindowMenu()->actions()) {
+        restore = action->text() == "&Restore Chip..." ? action : restore;
+    }
+    QTimer chooserPoll;
+    connect(&chooserPoll, &QTimer::timeout, this, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            chooser->selectFile(folder);
+            QMetaObject::invokeMethod(chooser, "accept");
+        }
+    });
+    chooserPoll.start(10);
+    const ModalBoxCatcher boxes(QMessageBox::Yes);
+    if (restore != nullptr) {
+        restore->trigger();
+    }
+    QStringList captions;
+    for (const ModalBoxCatcher::Box& box : boxes.Boxes()) {
+        captions << box.caption + ": " + box.text;
+    }
+    return captions;
+}
+
+void EndToEndTest::restoreWritesTheBackupBackByteForByte()
+{
+    StartDevice({});
+    // Through a programmer that reaches the chip itself: fuses and lock too.
+    QVERIFY(qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
+                ->SelectString(-1, "stk500v1") >= 0);
+    const QByteArray firmware = Firmware(3000);
+    QVERIFY(Write(m_dir->filePath("image.bin"), firmware));
+    QVERIFY(Convert(m_dir->filePath("image.bin"), "binary", m_dir->filePath("image.hex"), "ihex"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("image.hex"));
+    RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
+    QByteArray eeprom = Firmware(1024);
+    std::reverse(eeprom.begin(), eeprom.end());
+    QVERIFY(Write(m_dir->filePath("data.bin"), eeprom));
+    QVERIFY(Convert(m_dir->filePath("data.bin"), "binary", m_dir->filePath("data.hex"), "ihex"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("data.hex"));
+    RunJob(PAGE_PROGRAMMING, IDC_EEPROM_PROGRAM);
+    // Set after the write, whose chip erase cleared them.
+    m_running->SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "11001111");
+    RunJob(PAGE_LOCKBITS, IDC_BUTTON_1003);
+    const QString folder = m_dir->filePath("backups/board one");
+    BackUp(folder);
+    QVERIFY(Convert(folder + "/flash.hex", "ihex", m_dir->filePath("backed.bin"), "binary"));
+    const QByteArray backedUp = Read(m_dir->filePath("backed.bin"));
+    QCOMPARE(backedUp.left(firmware.size()), firmware);
+
+    // Another program and other EEPROM data go in.
+    QVERIFY(Write(m_dir->filePath("other.bin"), QByteArray(2000, '\x3C')));
+    QVERIFY(Convert(m_dir->filePath("other.bin"), "binary", m_dir->filePath("other.hex"), "ihex"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("other.hex"));
+    RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
+    QVERIFY(Write(m_dir->filePath("other.eep.bin"), QByteArray(100, '\x3C')));
+    QVERIFY(
+        Convert(m_dir->filePath("other.eep.bin"), "binary", m_dir->filePath("other.eep"), "ihex"));
+    m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("other.eep"));
+    RunJob(PAGE_PROGRAMMING, IDC_EEPROM_PROGRAM);
+
+    const int before = m_messages->Count(WM_JOB_DONE);
+    const QStringList boxes = Restore(folder);
+    QVERIFY(!boxes.isEmpty());
+    QVERIFY2(boxes.back().startsWith("Restore Chip: Restoring \"" + folder +
+                                     "\" to the ATmega328P through stk500v1 will write:\n- "
+                                     "flash: flash.hex, "),
+             qPrintable(boxes.join("\n\n")));
+    QVERIFY2(boxes.back().contains("\n- lock bits: 11001111 (0xCF)\n"), qPrintable(boxes.back()));
+    QCOMPARE(boxes.size(), 1); // no risky fuse, no bootloader: the one question
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs * 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->Jobs().LastExitStatus(), std::optional<int>(0));
+    QCOMPARE(m_window->Jobs().LastFinished()->operation, JobRecord::Operation::Restore);
+    for (const QString& verified :
+         {QString("%1 bytes of flash verified").arg(backedUp.size()),
+          QString("1024 bytes of eeprom verified"), QString("1 byte of hfuse verified"),
+          QString("1 byte of lock verified")}) {
+        QVERIFY2(Screen().contains(verified), qPrintable(verified + "\n" + Screen()));
+    }
+    QCOMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL),
+             " Chip restored from \"" + folder + "\"");
+
+    // The chip's flash and EEPROM, read back, are the backup's byte for byte.
+    m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("back.hex"));
+    RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
+    QVERIFY(Convert(m_dir->filePath("back.hex"), "ihex", m_dir->filePath("back.bin"), "binary"));
+    QCOMPARE(Read(m_dir->filePath("back.bin")), backedUp);
+    m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("back.eep"));
+    RunJob(PAGE_PROGRAMMING, IDC_EEPROM_READ);
+    QVERIFY(Convert(m_dir->filePath("back.eep"), "ihex", m_dir->filePath("eep.bin"), "binary"));
+    QCOMPARE(Read(m_dir->filePath("eep.bin")), eeprom);
+    // The lock bits, written last, survived the flash write's erase.
+    RunJob(PAGE_LOCKBITS, IDC_BUTTON_1004);
+    QCOMPARE(m_running->Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("11001111"));
+}
+
+void EndToEndTest::aBackupWithOneByteChangedIsRefused()
+{
+    StartDevice({});
+    const QString folder = m_dir->filePath("backup");
+    BackUp(folder); // through arduino: flash and EEPROM
+    QByteArray hex = Read(folder + "/flash.hex");
+    const qsizetype digit = hex.indexOf('\n', 1000) + 10; // a data digit of a record
+    hex[digit] = hex[digit] == '0' ? '1' : '0';
+    QVERIFY(Write(folder + "/flash.hex", hex));
+
+    const QByteArray script = Read(m_dir->filePath("tmp.sh"));
+    const std::uint32_t backup = m_window->Jobs().LastFinished()->number;
+    const int before = m_messages->Count(WM_JOB_DONE);
+    const QStringList boxes = Restore(folder);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("Error: Cannot restore from \"" + folder +
+                                 "\": flash.hex: the SHA-256 is "),
+             qPrintable(boxes[0]));
+    // Nothing ran: no new job, the script as the backup left it.
+    QCOMPARE(m_window->Jobs().Current(), nullptr);
+    QCOMPARE(m_window->Jobs().LastFinished()->number, backup);
+    QCOMPARE(Read(m_dir->filePath("tmp.sh")), script);
+    QTest::qWait(200);
+    QCOMPARE(m_messages->Count(WM_JOB_DONE), before);
 }
 
 QTEST_MAIN(EndToEndTest)

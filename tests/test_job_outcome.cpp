@@ -42,6 +42,8 @@ TEST(JobOutcome, SaysWhatASuccessfulJobDidAndWhichFileARead)
         // A backup folder is named whole: its last part alone is a date.
         {Job(Operation::Backup, "", "/home/ann/korvel-backups/t85-20261218-064512"), 0,
          " Chip backed up into \"/home/ann/korvel-backups/t85-20261218-064512\""},
+        {Job(Operation::Restore, "", "/home/ann/korvel-backups/t85-20261218-064512"), 0,
+         " Chip restored from \"/home/ann/korvel-backups/t85-20261218-064512\""},
     };
     for (const OutcomeCase& c : cases) {
         EXPECT_EQ(JobOutcomeText(c.job, c.status), c.text) << c.text;
@@ -61,6 +63,8 @@ TEST(JobOutcome, AFailureNamesTheExitStatusAndTheCommandWindow)
          " Erase failed: exit status 255, see the command window"},
         {Job(Operation::Backup, "", "/b/t85"), 1,
          " Backup failed: exit status 1, see the command window"},
+        {Job(Operation::Restore, "", "/b/t85"), 1,
+         " Restore failed: exit status 1, see the command window"},
         // Killed by a signal, the shell reports 128 + its number.
         {Job(Operation::Write, "flash", "blink.hex"), 130,
          " Flash write failed: exit status 130, see the command window"},
@@ -87,6 +91,10 @@ TEST(JobOutcome, PendingTextsNameTheMemoryAndFile)
     EXPECT_EQ(PendingJobText(backup), " Backing up the ATtiny85 into "
                                       "\"/home/ann/korvel-backups/t85-20261218-064512\"...");
     EXPECT_EQ(BackupFileMissingText("lock.raw"), " Backup failed: \"lock.raw\" was not written");
+    JobRecord restore = Job(Operation::Restore, "", "/home/ann/korvel-backups/m328p-1");
+    restore.part = "ATmega328P";
+    EXPECT_EQ(PendingJobText(restore),
+              " Restoring \"/home/ann/korvel-backups/m328p-1\" to the ATmega328P...");
 }
 
 TEST(JobOutcome, LastExitStatusLineOnlyOnceAJobHasFinished)

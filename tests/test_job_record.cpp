@@ -36,6 +36,8 @@ TEST(JobRecord, DescribesWhatTheJobDoesToWhichFileAndPart)
         {Job(Operation::Verify, "flash", "a b.hex"),
          "verifying the flash of the ATmega328P against \"a b.hex\""},
         {Job(Operation::Erase, "", ""), "erasing the ATmega328P"},
+        {Job(Operation::Restore, "", "/home/ann/korvel-backups/m328p"),
+         "restoring \"/home/ann/korvel-backups/m328p\" to the ATmega328P"},
         {Job(Operation::Write, "hfuse", ""), "writing the high fuse byte of the ATmega328P"},
         // Korvel's own result file is no business of the user's.
         {Job(Operation::Read, "lock", "/k/lock_bits.raw", true),
@@ -117,6 +119,9 @@ TEST(JobQuestions, NameTheRunningJobAndThePart)
                     "Stop it and close Korvel?");
     EXPECT_NE(JobRunningQuestion(Job(Operation::Erase, "", ""), true).find("half written"),
               std::string::npos);
+    EXPECT_NE(
+        JobRunningQuestion(Job(Operation::Restore, "", "/b/m328p"), true).find("half written"),
+        std::string::npos);
 
     EXPECT_EQ(EraseQuestion("ATtiny85", true),
               "Erase the ATtiny85?\n\nAll of its flash is lost, and all of its EEPROM too unless "

@@ -172,8 +172,8 @@ void MainDlgTest::windowMenuStandsInForTheSystemMenu()
     for (QAction* action : m_window->WindowMenu()->actions()) {
         entries << (action->isSeparator() ? QString("-") : action->text());
     }
-    QCOMPARE(entries, (QStringList{"&About Korvel...", "&Detect Part", "&Back Up Chip...", "-",
-                                   "Mi&nimize", "-", "&Close"}));
+    QCOMPARE(entries, (QStringList{"&About Korvel...", "&Detect Part", "&Back Up Chip...",
+                                   "&Restore Chip...", "-", "Mi&nimize", "-", "&Close"}));
 }
 
 void MainDlgTest::windowMenuOpensFromTheTabRowNotFromAPage()
