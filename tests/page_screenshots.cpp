@@ -1,8 +1,9 @@
 // Takes the pictures of the README: each page of the main window, and the
-// command window during a job. Run on an X display with a window manager
+// command window during a job, and two dialogs. Run on an X display with a window manager
 // (scripts/screenshots does that under Xvfb); writes PNG files into the
 // folder given as the only argument.
 
+#include "app/backup_folder_dlg.h"
 #include "app/bit_editor_dlg.h"
 #include "app/main_dlg.h"
 #include "app/tab_dlg_ctrl.h"
@@ -117,6 +118,19 @@ int main(int argc, char** argv)
     steps.push_back([&] {
         Save(FrameOf(editor.get()).united(FrameOf(&window)), output + "/bit-editor.png");
         editor.reset();
+    });
+    // "Back Up Chip..." asking for its folder, over the Programming page.
+    std::unique_ptr<BackupFolderDlg> backup;
+    steps.push_back([&] {
+        tabs->TabBar()->setCurrentIndex(PAGE_PROGRAMMING);
+        backup = std::make_unique<BackupFolderDlg>(
+            &window, QDir::homePath() + "/korvel-backups/ATmega328P-20261218-074514");
+        backup->setWindowModality(Qt::WindowModal);
+        backup->show();
+    });
+    steps.push_back([&] {
+        Save(FrameOf(backup.get()).united(FrameOf(&window)), output + "/backup-folder.png");
+        backup.reset();
     });
     steps.push_back([&] {
         tabs->TabBar()->setCurrentIndex(PAGE_LOCKBITS);
