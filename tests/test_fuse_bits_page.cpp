@@ -64,16 +64,6 @@ part
 ;
 )";
 
-// A bootloader, as avrdude.conf 7 describes one.
-constexpr const char* kBootloaderProgrammer = R"(
-programmer
-  id    = "boot";
-  desc  = "A bootloader";
-  type  = "arduino";
-  prog_modes = PM_SPM;
-;
-)";
-
 constexpr const char* kBootloaderNote = "Read through a bootloader: not the chip's values";
 
 } // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "catalogue_fixture.h"
+
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+// An avrdude of the test's own, a shell script in a folder of its own, found
+// first on PATH while this lives.
+class StubAvrdude
+{
+public:
+    explicit StubAvrdude(const QByteArray& script) : m_savedPath(qgetenv("PATH"))
+    {
+        const QString program = m_bin.filePath("avrdude");
+        m_installed = WriteFile(program, script) &&
+                      QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        qputenv("PATH", m_bin.path().toLocal8Bit() + ":" + m_savedPath);
+    }
+    ~StubAvrdude() { qputenv("PATH", m_savedPath); }
+    StubAvrdude(const StubAvrdude&) = delete;
+    StubAvrdude& operator=(const StubAvrdude&) = delete;
+
+    bool Installed() const { return m_installed; }
+    // A file beside the script, out of the way of what a job reads or
+    // writes: where a script can leave word of itself.
+    QString FilePath(const QString& name) const { return m_bin.filePath(name); }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_savedPath;
+    bool m_installed = false;
+};
+
+// The command line of the last job: the sixth line of its script.
+inline QString CommandLineOf(const QString& script)
+{
+    QFile file(script);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    return lines.size() > 5 ? QString::fromUtf8(lines[5]) : QString();
+}
