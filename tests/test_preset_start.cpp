@@ -5,8 +5,9 @@
 #include "app/start_arguments.h"
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
+#include "korvel_start.h"
+#include "listening_window.h"
 #include "modal_box_catcher.h"
-#include "platform/instance_channel_protocol.h"
 #include "platform/instance_channel_server.h"
 #include "resources/resource_ids.h"
 #include "settings/built_in_presets.h"
@@ -25,14 +26,7 @@
 
 namespace {
 
-constexpr int kProcessTimeoutMs = 15000;
 const QString kSocketName = QStringLiteral("/Korvel.channel");
-
-struct Start
-{
-    int exitCode = -1;
-    QString errors; // standard error
-};
 
 // The presets file the starts find: one preset of the user's beside the
 // built-ins, which the window of this test has never read.
@@ -63,7 +57,7 @@ private slots:
 
 private:
     QProcessEnvironment Environment(const QString& platform) const;
-    Start RunKorvel(const QStringList& arguments, const QString& platform = "offscreen");
+    KorvelStart RunKorvel(const QStringList& arguments, const QString& platform = "offscreen");
     void StartWindowInProcess();
     QString FlashBox() const;
     bool WindowAnswers();
@@ -110,45 +104,25 @@ void PresetStartTest::cleanup()
 
 QProcessEnvironment PresetStartTest::Environment(const QString& platform) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", m_runtime->path());
+    QProcessEnvironment environment = KorvelEnvironment(m_runtime->path(), platform);
     environment.insert("XDG_CONFIG_HOME", m_startConfig->path());
-    environment.insert("QT_QPA_PLATFORM", platform);
     return environment;
 }
 
-Start PresetStartTest::RunKorvel(const QStringList& arguments, const QString& platform)
+KorvelStart PresetStartTest::RunKorvel(const QStringList& arguments, const QString& platform)
 {
-    QProcess process;
-    process.setProcessEnvironment(Environment(platform));
-    process.setWorkingDirectory(m_programDir->path());
-    process.start(KORVEL_BINARY, arguments);
-    Start result;
-    // The window answers from this process's event loop.
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; },
-                         kProcessTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.errors = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return ::RunKorvel(arguments, Environment(platform), m_programDir->path());
 }
 
 void PresetStartTest::StartWindowInProcess()
 {
     m_window = std::make_unique<CMainDlg>(nullptr, m_programDir->path().toStdString() + "/");
-    m_window->Create();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_channel = std::make_unique<InstanceChannelServer>();
     connect(m_channel.get(), &InstanceChannelServer::presetRequested, this,
             [this](const QByteArray& name) { m_requests << "preset " + QString::fromUtf8(name); });
     connect(m_channel.get(), &InstanceChannelServer::openFileRequested, this,
             [this](const QString& path) { m_requests << "open " + QFileInfo(path).fileName(); });
-    ConnectChannel(*m_channel, *m_window);
-    QVERIFY(m_channel->Listen(m_runtime->path() + kSocketName));
+    QVERIFY(OpenListening(*m_window, *m_channel, m_runtime->path() + kSocketName));
     m_window->showMinimized();
     QTRY_VERIFY(m_window->isMinimized());
 }
@@ -162,23 +136,7 @@ QString PresetStartTest::FlashBox() const
 
 bool PresetStartTest::WindowAnswers()
 {
-    return QTest::qWaitFor(
-        [&] {
-            QLocalSocket socket;
-            socket.connectToServer(m_runtime->path() + kSocketName);
-            if (!socket.waitForConnected(200)) {
-                return false;
-            }
-            socket.write(kRestoreRequest.data(), qint64(kRestoreRequest.size()));
-            socket.waitForBytesWritten(200);
-            while (socket.waitForReadyRead(1000)) {
-                if (socket.readAll().contains("restored")) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        kProcessTimeoutMs);
+    return ::WindowAnswers(m_runtime->path() + kSocketName);
 }
 
 void PresetStartTest::anUnknownOrMissingNameEndsTheStartWithStatusTwo()
@@ -203,7 +161,7 @@ void PresetStartTest::anUnknownOrMissingNameEndsTheStartWithStatusTwo()
     // With no window running, none opens: the platform does not exist, so a
     // start that tried would end otherwise.
     for (const auto& [arguments, errors] : cases) {
-        const Start start = RunKorvel(arguments, "no-such-platform");
+        const KorvelStart start = RunKorvel(arguments, "no-such-platform");
         QCOMPARE(start.exitCode, 2);
         QCOMPARE(start.errors, errors);
         QVERIFY(!QFile::exists(m_runtime->path() + kSocketName));
@@ -212,7 +170,7 @@ void PresetStartTest::anUnknownOrMissingNameEndsTheStartWithStatusTwo()
     StartWindowInProcess();
     ModalBoxCatcher boxes;
     for (const auto& [arguments, errors] : cases) {
-        const Start start = RunKorvel(arguments, "no-such-platform");
+        const KorvelStart start = RunKorvel(arguments, "no-such-platform");
         QCOMPARE(start.exitCode, 2);
         QCOMPARE(start.errors, errors);
     }
@@ -234,7 +192,7 @@ void PresetStartTest::aBrokenFileIsLeftWhereItIsForTheWindow()
     for (const Preset& preset : BuiltInPresets()) {
         names.push_back(preset.name);
     }
-    const Start start = RunKorvel({"--preset", "Bench"}, "no-such-platform");
+    const KorvelStart start = RunKorvel({"--preset", "Bench"}, "no-such-platform");
     QCOMPARE(start.exitCode, 2);
     QCOMPARE(start.errors, QString::fromStdString(NoPresetMessage("Bench", names)));
     QCOMPARE(QDir(m_startConfig->filePath("korvel")).entryList(QDir::Files),
@@ -253,7 +211,7 @@ void PresetStartTest::aKnownNameGoesToTheRunningWindowBeforeTheFiles()
     QVERIFY(WriteFile(m_programDir->filePath("blink.hex"), ":00000001FF\n"));
     // A built-in and one of the user's, with a file on either side; the
     // start needs no GUI of its own.
-    const Start start =
+    const KorvelStart start =
         RunKorvel({"data.eep", "--preset", kUserPresetName, "blink.hex"}, "no-such-platform");
     QCOMPARE(start.exitCode, 0);
     QCOMPARE(start.errors, QString());
