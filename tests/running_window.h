@@ -8,6 +8,7 @@
 #include "platform/command_window.h"
 #include "platform/instance_channel_server.h"
 #include "resources/resource_ids.h"
+#include "scoped_variable.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,9 +36,7 @@ public:
     // `programDir`; nullopt keeps the program's own choice.
     RunningWindow(const QString& programDir,
                   std::optional<std::vector<std::string>> systemCatalogue)
-        : m_savedRuntime(qgetenv("XDG_RUNTIME_DIR"))
     {
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
         m_window = std::make_unique<CMainDlg>(nullptr, programDir.toStdString() + "/");
         if (systemCatalogue) {
             m_window->SetSystemCatalogueFiles(*systemCatalogue);
@@ -51,11 +50,6 @@ public:
         m_channel.reset();
         m_window.reset();
         CommandWindow::DestroyAll();
-        if (m_savedRuntime.isNull()) {
-            qunsetenv("XDG_RUNTIME_DIR");
-        } else {
-            qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-        }
     }
 
     RunningWindow(const RunningWindow&) = delete;
@@ -146,7 +140,7 @@ public:
 
 private:
     QTemporaryDir m_runtime;
-    QByteArray m_savedRuntime;
+    ScopedVariable m_runtimeVariable{"XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit()};
     std::unique_ptr<CMainDlg> m_window;
     std::unique_ptr<InstanceChannelServer> m_channel;
     std::unique_ptr<MessageRecorder> m_messages;

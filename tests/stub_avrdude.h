@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue_fixture.h"
+#include "scoped_variable.h"
 
 #include <QFile>
 #include <QList>
@@ -12,16 +13,12 @@
 class StubAvrdude
 {
 public:
-    explicit StubAvrdude(const QByteArray& script) : m_savedPath(qgetenv("PATH"))
+    explicit StubAvrdude(const QByteArray& script)
     {
         const QString program = m_bin.filePath("avrdude");
         m_installed = WriteFile(program, script) &&
                       QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
-        qputenv("PATH", m_bin.path().toLocal8Bit() + ":" + m_savedPath);
     }
-    ~StubAvrdude() { qputenv("PATH", m_savedPath); }
-    StubAvrdude(const StubAvrdude&) = delete;
-    StubAvrdude& operator=(const StubAvrdude&) = delete;
 
     bool Installed() const { return m_installed; }
     // A file beside the script, out of the way of what a job reads or
@@ -30,7 +27,7 @@ public:
 
 private:
     QTemporaryDir m_bin;
-    QByteArray m_savedPath;
+    ScopedVariable m_path{"PATH", m_bin.path().toLocal8Bit() + ":" + qgetenv("PATH")};
     bool m_installed = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "scoped_variable.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -9,21 +10,9 @@
 class TemporaryHome
 {
 public:
-    TemporaryHome() : m_savedHome(qgetenv("HOME")) { qputenv("HOME", m_home.path().toLocal8Bit()); }
-    ~TemporaryHome()
-    {
-        if (m_savedHome.isNull()) {
-            qunsetenv("HOME");
-        } else {
-            qputenv("HOME", m_savedHome);
-        }
-    }
-    TemporaryHome(const TemporaryHome&) = delete;
-    TemporaryHome& operator=(const TemporaryHome&) = delete;
-
     QString Path() const { return m_home.path(); }
 
 private:
     QTemporaryDir m_home;
-    QByteArray m_savedHome;
+    ScopedVariable m_variable{"HOME", m_home.path().toLocal8Bit()};
 };

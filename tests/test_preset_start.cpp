@@ -10,6 +10,7 @@
 #include "modal_box_catcher.h"
 #include "platform/instance_channel_server.h"
 #include "resources/resource_ids.h"
+#include "scoped_variable.h"
 #include "settings/built_in_presets.h"
 #include "settings/preset_file.h"
 
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_programDir;
     std::unique_ptr<QTemporaryDir> m_startConfig;  // what the starts read
     std::unique_ptr<QTemporaryDir> m_windowConfig; // what this process reads
-    QByteArray m_savedConfig;
+    std::unique_ptr<ScopedVariable> m_windowConfigVariable;
     std::unique_ptr<CMainDlg> m_window;
     std::unique_ptr<InstanceChannelServer> m_channel;
     // What reached the window through the channel, in order.
@@ -82,8 +83,8 @@ void PresetStartTest::init()
     QVERIFY(QDir(m_startConfig->path()).mkpath("korvel"));
     QVERIFY(WriteFile(m_startConfig->filePath("korvel/presets.ini"), kUserPresets));
     // Never the user's own presets, whatever the window reads.
-    m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", m_windowConfig->path().toLocal8Bit());
+    m_windowConfigVariable =
+        std::make_unique<ScopedVariable>("XDG_CONFIG_HOME", m_windowConfig->path().toLocal8Bit());
     m_requests.clear();
 }
 
@@ -91,11 +92,7 @@ void PresetStartTest::cleanup()
 {
     m_channel.reset();
     m_window.reset();
-    if (m_savedConfig.isNull()) {
-        qunsetenv("XDG_CONFIG_HOME");
-    } else {
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
-    }
+    m_windowConfigVariable.reset();
     m_windowConfig.reset();
     m_startConfig.reset();
     m_programDir.reset();
