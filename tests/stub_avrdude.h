@@ -13,14 +13,21 @@
 class StubAvrdude
 {
 public:
-    explicit StubAvrdude(const QByteArray& script)
+    // The folder alone, on PATH: no avrdude in it until Write.
+    StubAvrdude() = default;
+    explicit StubAvrdude(const QByteArray& script) : m_installed(Write(script)) {}
+
+    // Writes the script, or writes it anew; false when it cannot.
+    bool Write(const QByteArray& script) const
     {
         const QString program = m_bin.filePath("avrdude");
-        m_installed = WriteFile(program, script) &&
-                      QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        return WriteFile(program, script) &&
+               QFile::setPermissions(program,
+                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     bool Installed() const { return m_installed; }
+    QString Folder() const { return m_bin.path(); }
     // A file beside the script, out of the way of what a job reads or
     // writes: where a script can leave word of itself.
     QString FilePath(const QString& name) const { return m_bin.filePath(name); }
