@@ -6,6 +6,7 @@
 #include "app/main_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "catalogue_fixture.h"
+#include "folder_pick.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
 #include "platform/sha256.h"
@@ -218,8 +219,7 @@ void ChipBackupTest::theChooserPutsItsFolderIntoTheField()
         title = chooser->windowTitle();
         openedAt = chooser->directory().absolutePath();
         if (accept) {
-            chooser->selectFile(Home() + "/picked");
-            QMetaObject::invokeMethod(chooser, "accept");
+            PickFolder(chooser, Home() + "/picked");
         } else {
             chooser->reject();
         }

@@ -6,6 +6,7 @@
 #include "app/tab_dlg_ctrl.h"
 #include "backup_folder_fixture.h"
 #include "catalogue_fixture.h"
+#include "folder_pick.h"
 #include "modal_box_catcher.h"
 #include "operations/restore_plan.h"
 #include "platform/combo_list.h"
@@ -125,8 +126,7 @@ void ChipRestoreTest::Restore(const QString& folder, QString* opened)
             chooser->reject();
             return;
         }
-        chooser->selectFile(folder);
-        QMetaObject::invokeMethod(chooser, "accept");
+        PickFolder(chooser, folder);
     });
     poll.start(10);
     restore->trigger();
