@@ -7,6 +7,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
+#include "folder_pick.h"
 #include "message_recorder.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
@@ -499,8 +500,7 @@ QStringList EndToEndTest::Restore(const QString& folder)
     QTimer chooserPoll;
     connect(&chooserPoll, &QTimer::timeout, this, [&] {
         if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            chooser->selectFile(folder);
-            QMetaObject::invokeMethod(chooser, "accept");
+            PickFolder(chooser, folder);
         }
     });
     chooserPoll.start(10);
