@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sha256.h"
+#include "scratch_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -48,24 +49,8 @@ struct BackupMemoryFile
 class BackupFolder
 {
 public:
-    BackupFolder()
-    {
-        char pattern[] = "/tmp/korvel-backup-XXXXXX";
-        if (::mkdtemp(pattern) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~BackupFolder()
-    {
-        if (!m_path.empty()) {
-            std::filesystem::remove_all(m_path);
-        }
-    }
-    BackupFolder(const BackupFolder&) = delete;
-    BackupFolder& operator=(const BackupFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string PathOf(std::string_view name) const { return m_path + "/" + std::string(name); }
+    const std::string& Path() const { return m_folder.Path(); }
+    std::string PathOf(std::string_view name) const { return Path() + "/" + std::string(name); }
 
     void Write(std::string_view name, std::string_view bytes) const
     {
@@ -107,5 +92,5 @@ public:
     }
 
 private:
-    std::string m_path;
+    ScratchFolder m_folder{"backup"};
 };

@@ -84,6 +84,16 @@ part
 ;
 )";
 
+// A bootloader, as avrdude.conf 7 describes one, to add to a catalogue.
+inline const char* kBootloaderProgrammer = R"(
+programmer
+  id    = "boot";
+  desc  = "A bootloader";
+  type  = "arduino";
+  prog_modes = PM_SPM;
+;
+)";
+
 inline bool WriteFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdlib>
+#include "scratch_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,20 +13,10 @@ class HeaderFolder
 public:
     HeaderFolder()
     {
-        char pattern[] = "/tmp/korvel-headers-XXXXXX";
-        if (::mkdtemp(pattern) != nullptr) {
-            m_path = pattern;
+        if (m_folder.Made()) {
             std::filesystem::create_directory(m_path / "avr");
         }
     }
-    ~HeaderFolder()
-    {
-        if (!m_path.empty()) {
-            std::filesystem::remove_all(m_path);
-        }
-    }
-    HeaderFolder(const HeaderFolder&) = delete;
-    HeaderFolder& operator=(const HeaderFolder&) = delete;
 
     // The include folder, with its trailing '/'.
     std::string Path() const { return m_path.string() + "/"; }
@@ -37,5 +28,6 @@ public:
     void Remove(const std::string& name) const { std::filesystem::remove(m_path / "avr" / name); }
 
 private:
-    std::filesystem::path m_path;
+    ScratchFolder m_folder{"headers"};
+    std::filesystem::path m_path = m_folder.Path();
 };

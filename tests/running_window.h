@@ -4,16 +4,22 @@
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
 #include "message_recorder.h"
+#include "platform/combo_list.h"
 #include "platform/command_window.h"
 #include "platform/instance_channel_server.h"
+#include "resources/resource_ids.h"
+#include "scoped_variable.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,9 +36,7 @@ public:
     // `programDir`; nullopt keeps the program's own choice.
     RunningWindow(const QString& programDir,
                   std::optional<std::vector<std::string>> systemCatalogue)
-        : m_savedRuntime(qgetenv("XDG_RUNTIME_DIR"))
     {
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
         m_window = std::make_unique<CMainDlg>(nullptr, programDir.toStdString() + "/");
         if (systemCatalogue) {
             m_window->SetSystemCatalogueFiles(*systemCatalogue);
@@ -46,11 +50,6 @@ public:
         m_channel.reset();
         m_window.reset();
         CommandWindow::DestroyAll();
-        if (m_savedRuntime.isNull()) {
-            qunsetenv("XDG_RUNTIME_DIR");
-        } else {
-            qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-        }
     }
 
     RunningWindow(const RunningWindow&) = delete;
@@ -113,9 +112,35 @@ public:
     }
     MessageRecorder* Messages() const { return m_messages.get(); }
 
+    // A page's drop-down list (the part's, the programmer's, ...), or null.
+    ComboList* List(int page, int id) const
+    {
+        return qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(page, id));
+    }
+
+    // Chooses the part and the programmer in their lists and types the
+    // port; false when the part or the programmer is not listed.
+    bool Choose(const QString& part, const QString& programmer, const QString& port)
+    {
+        const bool chosen = List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, part) >= 0 &&
+                            List(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, programmer) >= 0;
+        List(PAGE_SETUP, IDC_SECOND_LIST)->setEditText(port);
+        return chosen;
+    }
+
+    // The window menu's entry whose text is `text` ("&Detect Part"), or null.
+    QAction* MenuAction(const QString& text) const
+    {
+        const QList<QAction*> actions = m_window->WindowMenu()->actions();
+        const auto found = std::find_if(actions.begin(), actions.end(), [&](const QAction* action) {
+            return action->text() == text;
+        });
+        return found != actions.end() ? *found : nullptr;
+    }
+
 private:
     QTemporaryDir m_runtime;
-    QByteArray m_savedRuntime;
+    ScopedVariable m_runtimeVariable{"XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit()};
     std::unique_ptr<CMainDlg> m_window;
     std::unique_ptr<InstanceChannelServer> m_channel;
     std::unique_ptr<MessageRecorder> m_messages;

@@ -6,11 +6,14 @@
 #include "app/main_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "catalogue_fixture.h"
+#include "folder_pick.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
 #include "platform/sha256.h"
 #include "resources/resource_ids.h"
 #include "running_window.h"
+#include "stubbed_window.h"
+#include "temporary_home.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -30,13 +33,6 @@ QByteArray Read(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The command line of the last job: the sixth line of its script.
-QString CommandLineOf(const QString& script)
-{
-    const QList<QByteArray> lines = Read(script).split('\n');
-    return lines.size() > 5 ? QString::fromUtf8(lines[5]) : QString();
 }
 
 // The section of a file the stub writes: "<memory> bytes".
@@ -86,61 +82,41 @@ private:
     FolderDialogSeen BackUp(const std::optional<QString>& folder);
     void WaitForNotice();
     QString Status() const { return m_running->Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL); }
-    QString Home() const { return m_home->path(); }
+    QString Home() const { return m_home->Path(); }
+    QString ScriptPath() const { return m_chip->ScriptPath(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_bin;
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<RunningWindow> m_running;
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<StubbedWindow> m_chip;
+    RunningWindow* m_running = nullptr;
     CMainDlg* m_window = nullptr;
-    QByteArray m_savedPath;
-    QByteArray m_savedHome;
 };
 
 void ChipBackupTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_bin = std::make_unique<QTemporaryDir>();
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(WriteFile(m_dir->filePath("avrdude.conf"), kFixtureCatalogue));
+    m_home = std::make_unique<TemporaryHome>();
     // A stub avrdude that writes "<memory> bytes" into the file of every
     // read, but none for the memory in $STUB_SKIP, and ends with $STUB_EXIT.
     // Asked for its version, it names none.
-    QVERIFY(
-        WriteFile(m_bin->filePath("avrdude"),
-                  "#!/bin/sh\n"
-                  "for a in \"$@\"; do case \"$a\" in *:r:*) m=${a%%:*}; f=${a#*:r:};"
-                  " f=${f%:?}; [ \"$m\" = \"$STUB_SKIP\" ] || printf '%s bytes' \"$m\" > \"$f\";;"
-                  " esac; done\n"
-                  "exit ${STUB_EXIT:-0}\n"));
-    QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
-    m_savedPath = qgetenv("PATH");
-    m_savedHome = qgetenv("HOME");
-    qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
-    qputenv("HOME", m_home->path().toLocal8Bit());
-
-    m_running = std::make_unique<RunningWindow>(m_dir->path(), std::vector<std::string>{});
-    QVERIFY(m_running->Start());
-    m_window = m_running->Window();
-    auto list = [this](int page, int id) {
-        return qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(page, id));
-    };
-    QVERIFY(list(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, "ATtiny85") >= 0);
-    QVERIFY(list(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "beta") >= 0);
-    list(PAGE_SETUP, IDC_SECOND_LIST)->setEditText("usb");
+    m_chip = std::make_unique<StubbedWindow>(
+        kFixtureCatalogue,
+        "#!/bin/sh\n"
+        "for a in \"$@\"; do case \"$a\" in *:r:*) m=${a%%:*}; f=${a#*:r:};"
+        " f=${f%:?}; [ \"$m\" = \"$STUB_SKIP\" ] || printf '%s bytes' \"$m\" > \"$f\";;"
+        " esac; done\n"
+        "exit ${STUB_EXIT:-0}\n");
+    QVERIFY(m_chip->Start());
+    m_running = &m_chip->Running();
+    m_window = m_chip->Window();
 }
 
 void ChipBackupTest::cleanup()
 {
     m_window = nullptr;
-    m_running.reset();
-    qputenv("PATH", m_savedPath);
-    qputenv("HOME", m_savedHome);
+    m_running = nullptr;
+    m_chip.reset();
     qunsetenv("STUB_SKIP");
     qunsetenv("STUB_EXIT");
     m_home.reset();
-    m_bin.reset();
-    m_dir.reset();
 }
 
 FolderDialogSeen ChipBackupTest::BackUp(const std::optional<QString>& folder)
@@ -212,7 +188,7 @@ void ChipBackupTest::cancelRunsNothing()
     ModalBoxCatcher boxes;
     QVERIFY(BackUp(std::nullopt).shown);
     QVERIFY(boxes.Boxes().empty());
-    QVERIFY(!QFile::exists(m_dir->filePath("tmp.sh")));
+    QVERIFY(!QFile::exists(ScriptPath()));
     QVERIFY2(!QDir(Home()).exists("korvel-backups"), "nothing is made");
     QCOMPARE(Status(), QString(" Ready..."));
 }
@@ -243,8 +219,7 @@ void ChipBackupTest::theChooserPutsItsFolderIntoTheField()
         title = chooser->windowTitle();
         openedAt = chooser->directory().absolutePath();
         if (accept) {
-            chooser->selectFile(Home() + "/picked");
-            QMetaObject::invokeMethod(chooser, "accept");
+            PickFolder(chooser, Home() + "/picked");
         } else {
             chooser->reject();
         }
@@ -308,12 +283,11 @@ void ChipBackupTest::oneJobReadsEveryMemoryIntoTheFolder()
     typed.replace("%h", Home());
     folder.replace("%h", Home());
     const QString plainFolder = QString(folder).replace("'\\''", "'");
-    QVERIFY(qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
-                ->SelectString(-1, programmer) >= 0);
+    QVERIFY(m_running->List(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, programmer) >= 0);
     ModalBoxCatcher boxes;
     QVERIFY(BackUp(typed).shown);
     QVERIFY(boxes.Boxes().empty());
-    QCOMPARE(CommandLineOf(m_dir->filePath("tmp.sh")),
+    QCOMPARE(m_chip->CommandLine(),
              "avrdude -p ATtiny85 -c " + programmer + " -P usb  " + arguments.arg(folder));
     QCOMPARE(Status(), " Backing up the ATtiny85 into \"" + plainFolder + "\"...");
     QCOMPARE(QString::fromStdString(m_window->Jobs().Current()->Describe()),
@@ -405,7 +379,7 @@ void ChipBackupTest::anEarlierBackupIsReplacedOnlyOnYes()
     QCOMPARE(box.defaultButton, QMessageBox::No);
     QCOMPARE(Read(folder + "/notes.txt"), QByteArray("mine"));
     if (answer == QMessageBox::No) {
-        QVERIFY(!QFile::exists(m_dir->filePath("tmp.sh")));
+        QVERIFY(!QFile::exists(ScriptPath()));
         for (const QString& name : names) {
             QCOMPARE(Read(folder + "/" + name), QByteArray("earlier"));
         }
@@ -455,9 +429,7 @@ void ChipBackupTest::aFolderThatCannotBeUsedRunsNothing()
     message.replace("%h", Home());
     QVERIFY(WriteFile(Home() + "/file", "a file"));
     if (!cleared.isEmpty()) {
-        qobject_cast<ComboList*>(
-            m_window->TabCtrl()->GetPageItem(cleared == "part" ? PAGE_PROGRAMMING : PAGE_SETUP,
-                                             IDC_MAIN_LIST))
+        m_running->List(cleared == "part" ? PAGE_PROGRAMMING : PAGE_SETUP, IDC_MAIN_LIST)
             ->SetCurSel(-1);
     }
     ModalBoxCatcher boxes;
@@ -467,7 +439,7 @@ void ChipBackupTest::aFolderThatCannotBeUsedRunsNothing()
     QCOMPARE(boxes.Boxes()[0].caption, QString("Error"));
     QCOMPARE(boxes.Boxes()[0].text, message);
     QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
-    QVERIFY(!QFile::exists(m_dir->filePath("tmp.sh")));
+    QVERIFY(!QFile::exists(ScriptPath()));
     QCOMPARE(Read(Home() + "/file"), QByteArray("a file"));
     QCOMPARE(Status(), QString(" Ready..."));
 }

@@ -6,12 +6,15 @@
 #include "app/tab_dlg_ctrl.h"
 #include "backup_folder_fixture.h"
 #include "catalogue_fixture.h"
+#include "folder_pick.h"
 #include "modal_box_catcher.h"
 #include "operations/restore_plan.h"
 #include "platform/combo_list.h"
 #include "platform/dialog_item.h"
 #include "resources/resource_ids.h"
 #include "running_window.h"
+#include "stubbed_window.h"
+#include "temporary_home.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -22,49 +25,15 @@
 
 namespace {
 
-// One ISP programmer, one bootloader, and an ATtiny85 with every memory a
-// backup restores.
-const char* kCatalogue = R"(
-programmer
-  id    = "beta";
-  desc  = "Beta";
-  type  = "usbasp";
-  prog_modes = PM_TPI | PM_ISP;
-;
-programmer
-  id    = "boot";
-  desc  = "A bootloader";
-  type  = "arduino";
-  prog_modes = PM_SPM;
-;
-part
-  id    = "t85";
-  desc  = "ATtiny85";
-  prog_modes = PM_ISP;
-  signature = 0x1e 0x93 0x0b;
-  memory "eeprom"
-    size = 512;
-  ;
-  memory "flash"
-    size = 8192;
-  ;
-  memory "lfuse"
-    size = 1;
-  ;
-  memory "hfuse"
-    size = 1;
-  ;
-  memory "efuse"
-    size = 1;
-  ;
-  memory "lock"
-    size = 1;
-  ;
-  memory "calibration"
-    size = 1;
-  ;
-;
-)";
+// The fixture's catalogue and a bootloader, its ATtiny85 given the lock and
+// calibration bytes that a backup restores with the rest.
+QByteArray Catalogue()
+{
+    QByteArray text = QByteArray(kFixtureCatalogue) + kBootloaderProgrammer;
+    const QByteArray efuse = "  memory \"efuse\"\n    size = 1;\n  ;\n";
+    return text.replace(efuse, efuse + "  memory \"lock\"\n    size = 1;\n  ;\n"
+                                       "  memory \"calibration\"\n    size = 1;\n  ;\n");
+}
 
 // An ATtiny85 as it leaves the factory, with a program and EEPROM data;
 // `hfuse` replaces its high fuse byte.
@@ -80,17 +49,6 @@ std::vector<BackupMemoryFile> Backup(char hfuse = '\xDF')
         {"signature", "signature.raw", "\x1E\x93\x0B"},
         {"calibration", "calibration.raw", "\x9A"},
     };
-}
-
-// The command line of the last job: the sixth line of its script.
-QString CommandLineOf(const QString& script)
-{
-    QFile file(script);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    return lines.size() > 5 ? QString::fromUtf8(lines[5]) : QString();
 }
 
 } // namespace
@@ -117,65 +75,41 @@ private:
     // Triggers "Restore Chip..." and picks `folder` in the chooser (an empty
     // one cancels it). The chooser's folder when it opened goes to `opened`.
     void Restore(const QString& folder, QString* opened = nullptr);
-    ComboList* List(int page, int id) const;
-    QString ScriptPath() const { return m_dir->filePath("tmp.sh"); }
+    ComboList* List(int page, int id) const { return m_running->List(page, id); }
+    QString ScriptPath() const { return m_chip->ScriptPath(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_bin;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<BackupFolder> m_backup;
-    std::unique_ptr<RunningWindow> m_running;
+    std::unique_ptr<StubbedWindow> m_chip;
+    RunningWindow* m_running = nullptr;
     CMainDlg* m_window = nullptr;
-    QByteArray m_savedPath;
-    QByteArray m_savedHome;
 };
 
 void ChipRestoreTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_bin = std::make_unique<QTemporaryDir>();
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TemporaryHome>();
     m_backup = std::make_unique<BackupFolder>();
-    QVERIFY(WriteFile(m_dir->filePath("avrdude.conf"), kCatalogue));
-    QVERIFY(WriteFile(m_bin->filePath("avrdude"), "#!/bin/sh\nexit ${STUB_EXIT:-0}\n"));
-    QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
-    m_savedPath = qgetenv("PATH");
-    m_savedHome = qgetenv("HOME");
-    qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
-    qputenv("HOME", m_home->path().toLocal8Bit());
-
-    m_running = std::make_unique<RunningWindow>(m_dir->path(), std::vector<std::string>{});
-    QVERIFY(m_running->Start());
-    m_window = m_running->Window();
-    QVERIFY(List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, "ATtiny85") >= 0);
-    QVERIFY(List(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "beta") >= 0);
-    List(PAGE_SETUP, IDC_SECOND_LIST)->setEditText("usb");
+    const QByteArray catalogue = Catalogue();
+    QVERIFY(catalogue.contains("memory \"lock\""));
+    m_chip = std::make_unique<StubbedWindow>(catalogue, "#!/bin/sh\nexit ${STUB_EXIT:-0}\n");
+    QVERIFY(m_chip->Start());
+    m_running = &m_chip->Running();
+    m_window = m_chip->Window();
     m_backup->Fill(Backup(), "ATtiny85");
 }
 
 void ChipRestoreTest::cleanup()
 {
     m_window = nullptr;
-    m_running.reset();
-    qputenv("PATH", m_savedPath);
-    qputenv("HOME", m_savedHome);
+    m_running = nullptr;
+    m_chip.reset();
     m_backup.reset();
     m_home.reset();
-    m_bin.reset();
-    m_dir.reset();
-}
-
-ComboList* ChipRestoreTest::List(int page, int id) const
-{
-    return qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(page, id));
 }
 
 void ChipRestoreTest::Restore(const QString& folder, QString* opened)
 {
-    QAction* restore = nullptr;
-    for (QAction* action : m_window->WindowMenu()->actions()) {
-        restore = action->text() == "&Restore Chip..." ? action : restore;
-    }
+    QAction* restore = m_running->MenuAction("&Restore Chip...");
     QVERIFY(restore);
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -192,8 +126,7 @@ void ChipRestoreTest::Restore(const QString& folder, QString* opened)
             chooser->reject();
             return;
         }
-        chooser->selectFile(folder);
-        QMetaObject::invokeMethod(chooser, "accept");
+        PickFolder(chooser, folder);
     });
     poll.start(10);
     restore->trigger();
@@ -209,14 +142,14 @@ void ChipRestoreTest::theChooserOpensInTheBackupsFolder_data()
 void ChipRestoreTest::theChooserOpensInTheBackupsFolder()
 {
     QFETCH(bool, backups);
-    const QString folder = QDir(m_home->path()).filePath("korvel-backups");
+    const QString folder = QDir(m_home->Path()).filePath("korvel-backups");
     if (backups) {
         QVERIFY(QDir().mkdir(folder));
     }
     ModalBoxCatcher boxes;
     QString opened;
     Restore({}, &opened); // cancelled
-    QCOMPARE(opened, backups ? folder : QDir(m_home->path()).absolutePath());
+    QCOMPARE(opened, backups ? folder : QDir(m_home->Path()).absolutePath());
     QCOMPARE(boxes.Boxes().size(), std::size_t(0));
     QVERIFY(!QFile::exists(ScriptPath()));
 }
@@ -337,7 +270,7 @@ void ChipRestoreTest::yesRunsOneVerifiedJobInOrder()
         expected += QString("-U %1:w:'%2':%3 ").arg(memory, path.chopped(2), path.right(1));
     }
     expected.chop(1);
-    QCOMPARE(CommandLineOf(ScriptPath()), expected);
+    QCOMPARE(m_chip->CommandLine(), expected);
     const JobRecord* job = m_window->Jobs().Current();
     QVERIFY(job != nullptr);
     QCOMPARE(job->operation, JobRecord::Operation::Restore);
@@ -392,7 +325,7 @@ void ChipRestoreTest::riskyBytesAskAsOnTheirPages()
         seen << box.caption;
     }
     QCOMPARE(seen, captions + QStringList{"Restore Chip"});
-    QVERIFY(CommandLineOf(ScriptPath()).endsWith("/lock.raw':r"));
+    QVERIFY(m_chip->CommandLine().endsWith("/lock.raw':r"));
     QTRY_COMPARE_WITH_TIMEOUT(m_running->Messages()->Count(WM_JOB_DONE), 1, 10000);
 }
 

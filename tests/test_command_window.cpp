@@ -12,6 +12,7 @@
 #include "process_gone.h"
 #include "resources/resource_ids.h"
 #include "running_window.h"
+#include "stub_avrdude.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -55,11 +56,10 @@ private:
     qint64 StubPid() const;
 
     std::unique_ptr<QTemporaryDir> m_programDir;
-    std::unique_ptr<QTemporaryDir> m_bin;
+    std::unique_ptr<StubAvrdude> m_stub;
     std::unique_ptr<RunningWindow> m_running;
     CMainDlg* m_window = nullptr;
     MessageRecorder* m_messages = nullptr;
-    QByteArray m_savedPath;
 };
 
 void CommandWindowTest::terminalShowsWhatATerminalShows_data()
@@ -99,9 +99,7 @@ void CommandWindowTest::terminalShowsWhatATerminalShows()
 void CommandWindowTest::init()
 {
     m_programDir = std::make_unique<QTemporaryDir>();
-    m_bin = std::make_unique<QTemporaryDir>();
-    m_savedPath = qgetenv("PATH");
-    qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
+    m_stub = std::make_unique<StubAvrdude>();
     QVERIFY(WriteFile(m_programDir->filePath("avrdude.conf"), kFixtureCatalogue));
 
     m_running = std::make_unique<RunningWindow>(m_programDir->path(), std::vector<std::string>{});
@@ -115,16 +113,13 @@ void CommandWindowTest::cleanup()
     m_messages = nullptr;
     m_window = nullptr;
     m_running.reset();
-    qputenv("PATH", m_savedPath);
-    m_bin.reset();
+    m_stub.reset();
     m_programDir.reset();
 }
 
 void CommandWindowTest::WriteStub(const QByteArray& body)
 {
-    const QString path = m_bin->filePath("avrdude");
-    QVERIFY(WriteFile(path, "#!/bin/sh\n" + body));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(m_stub->Write("#!/bin/sh\n" + body));
 }
 
 CommandWindow* CommandWindowTest::WaitForWindow()
@@ -138,13 +133,13 @@ CommandWindow* CommandWindowTest::WaitForWindow()
 
 QString CommandWindowTest::Args() const
 {
-    QFile file(m_bin->filePath("avrdude.args"));
+    QFile file(m_stub->FilePath("avrdude.args"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 qint64 CommandWindowTest::StubPid() const
 {
-    QFile file(m_bin->filePath("avrdude.pid"));
+    QFile file(m_stub->FilePath("avrdude.pid"));
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
 }
 
@@ -193,7 +188,7 @@ void CommandWindowTest::secondJobEndsTheFirstWindowAndItsProcesses()
     QTRY_VERIFY((avrdude = StubPid()) > 0);
     QVERIFY(!IsGone(avrdude));
 
-    QFile::remove(m_bin->filePath("avrdude.pid"));
+    QFile::remove(m_stub->FilePath("avrdude.pid"));
     {
         // Asked first, as the first job still runs; Yes stops it.
         ModalBoxCatcher boxes(QMessageBox::Yes);
@@ -271,7 +266,7 @@ void CommandWindowTest::outputCannotRenameTheWindow()
 
     // The next job still finds the window, and ends its job: never two
     // avrdude runs at once on one port.
-    QFile::remove(m_bin->filePath("avrdude.pid"));
+    QFile::remove(m_stub->FilePath("avrdude.pid"));
     ModalBoxCatcher yes(QMessageBox::Yes);
     m_window->RunAvrdude(JobRecord{}, "-e");
     QTRY_VERIFY_WITH_TIMEOUT(IsGone(avrdude), 5000);
@@ -281,9 +276,9 @@ void CommandWindowTest::missingAvrdudeStillSendsTheNotice()
 {
     // A search path with no avrdude on it, but the tools of the pause.
     for (const char* tool : {"stty", "dd"}) {
-        QVERIFY(QFile::link(QStandardPaths::findExecutable(tool), m_bin->filePath(tool)));
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(tool), m_stub->FilePath(tool)));
     }
-    qputenv("PATH", m_bin->path().toLocal8Bit());
+    qputenv("PATH", m_stub->Folder().toLocal8Bit());
     m_window->RunAvrdude(JobRecord{}, "-e");
     QPointer<CommandWindow> window = WaitForWindow();
     QVERIFY(window);

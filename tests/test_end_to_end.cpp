@@ -7,6 +7,7 @@
 #include "app/tab_child_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
+#include "folder_pick.h"
 #include "message_recorder.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
@@ -21,6 +22,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -66,6 +68,12 @@ bool Convert(const QString& from, const QString& fromFormat, const QString& to,
     return QProcess::execute("objcopy", {"-I", fromFormat, "-O", toFormat, from, to}) == 0;
 }
 
+// `bytes` as an Intel Hex file at `path`, by way of a raw copy beside it.
+bool WriteIntelHex(const QString& path, const QByteArray& bytes)
+{
+    return Write(path + ".bin", bytes) && Convert(path + ".bin", "binary", path, "ihex");
+}
+
 // A program file as avr-gcc links it, the bytes of `raw` its code from
 // address 0.
 bool LinkElf(const QString& raw, const QString& elf)
@@ -104,6 +112,11 @@ private:
     void StartDevice(const QStringList& options);
     // Clicks and waits for the job's notice to have been handled.
     void RunJob(int page, int id, int timeoutMs = kJobTimeoutMs);
+    // Triggers a window menu entry that starts a job, and waits as RunJob.
+    void RunMenuJob(const QString& entry);
+    // The bytes of the Intel Hex file at `hex`, converted beside this test's
+    // files; empty when it cannot be read.
+    QByteArray ReadIntelHex(const QString& hex) const;
     QString Screen() const;
     // "Back Up Chip..." into `folder`, waited for until its manifest is
     // written.
@@ -143,13 +156,7 @@ void EndToEndTest::StartDevice(const QStringList& options)
     m_window = m_running->Window();
     m_messages = m_running->Messages();
 
-    CTabDlgCtrl* tabs = m_window->TabCtrl();
-    auto list = [tabs](int page, int id) {
-        return qobject_cast<ComboList*>(tabs->GetPageItem(page, id));
-    };
-    QVERIFY(list(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, "ATmega328P") >= 0);
-    QVERIFY(list(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "arduino") >= 0);
-    list(PAGE_SETUP, IDC_SECOND_LIST)->setEditText(m_dir->filePath("avr0"));
+    QVERIFY(m_running->Choose("ATmega328P", "arduino", m_dir->filePath("avr0")));
 }
 
 void EndToEndTest::cleanup()
@@ -174,6 +181,22 @@ void EndToEndTest::RunJob(int page, int id, int timeoutMs)
     m_running->Click(page, id);
     QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, timeoutMs);
     QCoreApplication::processEvents();
+}
+
+void EndToEndTest::RunMenuJob(const QString& entry)
+{
+    QAction* action = m_running->MenuAction(entry);
+    QVERIFY2(action, qPrintable(entry));
+    const int before = m_messages->Count(WM_JOB_DONE);
+    action->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs);
+    QCoreApplication::processEvents();
+}
+
+QByteArray EndToEndTest::ReadIntelHex(const QString& hex) const
+{
+    const QString raw = m_dir->filePath(QFileInfo(hex).fileName() + ".bin");
+    return Convert(hex, "ihex", raw, "binary") ? Read(raw) : QByteArray();
 }
 
 QString EndToEndTest::Screen() const
@@ -204,8 +227,7 @@ void EndToEndTest::flashInEveryFormat()
     QVERIFY(objcopyFormat == "binary" ? QFile::copy(raw, file)
             : objcopyFormat == "elf"  ? LinkElf(raw, file)
                                       : Convert(raw, "binary", file, objcopyFormat));
-    ComboList* formats = qobject_cast<ComboList*>(
-        m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST));
+    ComboList* formats = m_running->List(PAGE_PROGRAMMING, IDC_SECOND_LIST);
     formats->SetCurSel(format);
 
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, file);
@@ -234,8 +256,7 @@ void EndToEndTest::flashInEveryFormat()
 void EndToEndTest::eepromWriteReadAndErase()
 {
     StartDevice({});
-    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
-        ->SetCurSel(1); // raw binary
+    m_running->List(PAGE_PROGRAMMING, IDC_SECOND_LIST)->SetCurSel(1); // raw binary
     const QByteArray data = Firmware(100);
     QVERIFY(Write(m_dir->filePath("data.eep"), data));
     m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("data.eep"));
@@ -337,23 +358,14 @@ void EndToEndTest::detectPartFindsTheChipFromAnotherChosenPart()
 {
     QFETCH(QString, chosen);
     StartDevice({});
-    auto* parts =
-        qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST));
+    ComboList* parts = m_running->List(PAGE_PROGRAMMING, IDC_MAIN_LIST);
     if (chosen.isEmpty()) {
         parts->SetCurSel(-1);
     } else {
         QVERIFY(parts->SelectString(-1, chosen) >= 0);
     }
     QCOMPARE(parts->currentText(), chosen);
-    QAction* detect = nullptr;
-    for (QAction* action : m_window->WindowMenu()->actions()) {
-        detect = action->text() == "&Detect Part" ? action : detect;
-    }
-    QVERIFY(detect);
-    const int before = m_messages->Count(WM_JOB_DONE);
-    detect->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs);
-    QCoreApplication::processEvents();
+    RunMenuJob("&Detect Part");
 
     // The chip is not the ATmega168 that avrdude was told of, and -F let it
     // go on. Its signature is also the LGT8F328P's; ATmega328P comes first.
@@ -376,8 +388,7 @@ void EndToEndTest::aSecondClickAnsweredNoLeavesAFlashWriteToFinish()
     // clicked, however slowly this machine runs the test.
     StartDevice({"--hold-at-page", "32"});
     const QByteArray firmware = Firmware(28 * 1024);
-    QVERIFY(Write(m_dir->filePath("big.bin"), firmware));
-    QVERIFY(Convert(m_dir->filePath("big.bin"), "binary", m_dir->filePath("big.hex"), "ihex"));
+    QVERIFY(WriteIntelHex(m_dir->filePath("big.hex"), firmware));
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("big.hex"));
     const int before = m_messages->Count(WM_JOB_DONE);
     m_running->Click(PAGE_PROGRAMMING, IDC_BUTTON_1004);
@@ -409,8 +420,7 @@ void EndToEndTest::aSecondClickAnsweredNoLeavesAFlashWriteToFinish()
     // What the chip holds is the whole image.
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("back.hex"));
     RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
-    QVERIFY(Convert(m_dir->filePath("back.hex"), "ihex", m_dir->filePath("back.bin"), "binary"));
-    QCOMPARE(Read(m_dir->filePath("back.bin")).left(firmware.size()), firmware);
+    QCOMPARE(ReadIntelHex(m_dir->filePath("back.hex")).left(firmware.size()), firmware);
 }
 
 void EndToEndTest::backUpAProgrammedBoard()
@@ -418,38 +428,20 @@ void EndToEndTest::backUpAProgrammedBoard()
     StartDevice({"--lfuse", "0xE2", "--hfuse", "0xD1", "--efuse", "0xFD", "--calibration", "0x7B"});
     const QByteArray firmware = Firmware(3000);
     QVERIFY(Write(m_dir->filePath("image.bin"), firmware));
-    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
-        ->SetCurSel(1); // raw binary
+    m_running->List(PAGE_PROGRAMMING, IDC_SECOND_LIST)->SetCurSel(1); // raw binary
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("image.bin"));
     RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
     QVERIFY2(Screen().contains("3000 bytes of flash verified"), qPrintable(Screen()));
 
     // The backup through a programmer that reaches the chip itself, fuses
     // and lock too, into a folder whose name avrdude could misread.
-    QVERIFY(qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
-                ->SelectString(-1, "stk500v1") >= 0);
+    QVERIFY(m_running->List(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "stk500v1") >= 0);
     // The write erased the chip, lock bits and all: they are set after it.
     m_running->SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "11001111");
     RunJob(PAGE_LOCKBITS, IDC_BUTTON_1003);
     QVERIFY2(Screen().contains("1 byte of lock verified"), qPrintable(Screen()));
     const QString folder = m_dir->filePath("backups/my board:i");
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
-        if (auto* dialog = qobject_cast<BackupFolderDlg*>(QApplication::activeModalWidget())) {
-            dialog->FolderField()->setText(folder);
-            dialog->accept();
-        }
-    });
-    answer.start(5);
-    QAction* backUp = nullptr;
-    for (QAction* action : m_window->WindowMenu()->actions()) {
-        backUp = action->text() == "&Back Up Chip..." ? action : backUp;
-    }
-    QVERIFY(backUp);
-    const int before = m_messages->Count(WM_JOB_DONE);
-    backUp->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs);
-    QCoreApplication::processEvents();
+    BackUp(folder);
     QCOMPARE(m_running->Text(PAGE_PROGRAMMING, IDC_STATUS_LABEL),
              " Chip backed up into \"" + folder + "\"");
 
@@ -463,8 +455,7 @@ void EndToEndTest::backUpAProgrammedBoard()
     for (const auto& [file, expected] : bytes) {
         QCOMPARE(Read(folder + "/" + file), expected);
     }
-    QVERIFY(Convert(folder + "/flash.hex", "ihex", m_dir->filePath("back.bin"), "binary"));
-    QCOMPARE(Read(m_dir->filePath("back.bin")).left(firmware.size()), firmware);
+    QCOMPARE(ReadIntelHex(folder + "/flash.hex").left(firmware.size()), firmware);
 
     // The manifest names every file with its size and digest, in order.
     const QList<QByteArray> lines = Read(folder + "/backup.ini").split('\n');
@@ -499,29 +490,17 @@ void EndToEndTest::BackUp(const QString& folder)
         }
     });
     answer.start(5);
-    QAction* backUp = nullptr;
-    for (QAction* action : m_window->WindowMenu()->actions()) {
-        backUp = action->text() == "&Back Up Chip..." ? action : backUp;
-    }
-    QVERIFY(backUp);
-    const int before = m_messages->Count(WM_JOB_DONE);
-    backUp->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m_messages->Count(WM_JOB_DONE) == before + 1, kJobTimeoutMs);
-    QCoreApplication::processEvents();
+    RunMenuJob("&Back Up Chip...");
     QVERIFY(QFile::exists(folder + "/backup.ini"));
 }
 
 QStringList EndToEndTest::Restore(const QString& folder)
 {
-    QAction* restore = nullptr;
-    for (QAction* action : m_window->WindowMenu()->actions()) {
-        restore = action->text() == "&Restore Chip..." ? action : restore;
-    }
+    QAction* restore = m_running->MenuAction("&Restore Chip...");
     QTimer chooserPoll;
     connect(&chooserPoll, &QTimer::timeout, this, [&] {
         if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            chooser->selectFile(folder);
-            QMetaObject::invokeMethod(chooser, "accept");
+            PickFolder(chooser, folder);
         }
     });
     chooserPoll.start(10);
@@ -540,17 +519,14 @@ void EndToEndTest::restoreWritesTheBackupBackByteForByte()
 {
     StartDevice({});
     // Through a programmer that reaches the chip itself: fuses and lock too.
-    QVERIFY(qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_SETUP, IDC_MAIN_LIST))
-                ->SelectString(-1, "stk500v1") >= 0);
+    QVERIFY(m_running->List(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "stk500v1") >= 0);
     const QByteArray firmware = Firmware(3000);
-    QVERIFY(Write(m_dir->filePath("image.bin"), firmware));
-    QVERIFY(Convert(m_dir->filePath("image.bin"), "binary", m_dir->filePath("image.hex"), "ihex"));
+    QVERIFY(WriteIntelHex(m_dir->filePath("image.hex"), firmware));
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("image.hex"));
     RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
     QByteArray eeprom = Firmware(1024);
     std::reverse(eeprom.begin(), eeprom.end());
-    QVERIFY(Write(m_dir->filePath("data.bin"), eeprom));
-    QVERIFY(Convert(m_dir->filePath("data.bin"), "binary", m_dir->filePath("data.hex"), "ihex"));
+    QVERIFY(WriteIntelHex(m_dir->filePath("data.hex"), eeprom));
     m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("data.hex"));
     RunJob(PAGE_PROGRAMMING, IDC_EEPROM_PROGRAM);
     // Set after the write, whose chip erase cleared them.
@@ -558,18 +534,14 @@ void EndToEndTest::restoreWritesTheBackupBackByteForByte()
     RunJob(PAGE_LOCKBITS, IDC_BUTTON_1003);
     const QString folder = m_dir->filePath("backups/board one");
     BackUp(folder);
-    QVERIFY(Convert(folder + "/flash.hex", "ihex", m_dir->filePath("backed.bin"), "binary"));
-    const QByteArray backedUp = Read(m_dir->filePath("backed.bin"));
+    const QByteArray backedUp = ReadIntelHex(folder + "/flash.hex");
     QCOMPARE(backedUp.left(firmware.size()), firmware);
 
     // Another program and other EEPROM data go in.
-    QVERIFY(Write(m_dir->filePath("other.bin"), QByteArray(2000, '\x3C')));
-    QVERIFY(Convert(m_dir->filePath("other.bin"), "binary", m_dir->filePath("other.hex"), "ihex"));
+    QVERIFY(WriteIntelHex(m_dir->filePath("other.hex"), QByteArray(2000, '\x3C')));
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("other.hex"));
     RunJob(PAGE_PROGRAMMING, IDC_BUTTON_1004);
-    QVERIFY(Write(m_dir->filePath("other.eep.bin"), QByteArray(100, '\x3C')));
-    QVERIFY(
-        Convert(m_dir->filePath("other.eep.bin"), "binary", m_dir->filePath("other.eep"), "ihex"));
+    QVERIFY(WriteIntelHex(m_dir->filePath("other.eep"), QByteArray(100, '\x3C')));
     m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("other.eep"));
     RunJob(PAGE_PROGRAMMING, IDC_EEPROM_PROGRAM);
 
@@ -598,12 +570,10 @@ void EndToEndTest::restoreWritesTheBackupBackByteForByte()
     // The chip's flash and EEPROM, read back, are the backup's byte for byte.
     m_running->SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, m_dir->filePath("back.hex"));
     RunJob(PAGE_PROGRAMMING, IDC_FLASH_READ);
-    QVERIFY(Convert(m_dir->filePath("back.hex"), "ihex", m_dir->filePath("back.bin"), "binary"));
-    QCOMPARE(Read(m_dir->filePath("back.bin")), backedUp);
+    QCOMPARE(ReadIntelHex(m_dir->filePath("back.hex")), backedUp);
     m_running->SetText(PAGE_PROGRAMMING, IDC_EEPROM_FILE, m_dir->filePath("back.eep"));
     RunJob(PAGE_PROGRAMMING, IDC_EEPROM_READ);
-    QVERIFY(Convert(m_dir->filePath("back.eep"), "ihex", m_dir->filePath("eep.bin"), "binary"));
-    QCOMPARE(Read(m_dir->filePath("eep.bin")), eeprom);
+    QCOMPARE(ReadIntelHex(m_dir->filePath("back.eep")), eeprom);
     // The lock bits, written last, survived the flash write's erase.
     RunJob(PAGE_LOCKBITS, IDC_BUTTON_1004);
     QCOMPARE(m_running->Text(PAGE_LOCKBITS, IDC_BITS_EDIT), QString("11001111"));

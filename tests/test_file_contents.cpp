@@ -1,4 +1,5 @@
 #include "platform/file_contents.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,15 @@ namespace {
 class FileContentsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/korvel-file-contents-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        m_folder = folder;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
+    void SetUp() override { ASSERT_TRUE(m_scratch.Made()); }
 
-    std::string Path(const char* name) const { return m_folder + "/" + name; }
+    std::string Path(const char* name) const { return m_scratch.Path() + "/" + name; }
     void Write(const char* name, const std::string& bytes) const
     {
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
 
-    std::string m_folder;
+    ScratchFolder m_scratch{"file-contents"};
 };
 
 TEST_F(FileContentsTest, ReadsARegularFileWholeThroughLinks)

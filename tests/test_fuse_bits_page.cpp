@@ -10,6 +10,7 @@
 #include "platform/posted_message.h"
 #include "resources/resource_ids.h"
 #include "running_window.h"
+#include "stub_avrdude.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -64,16 +65,6 @@ part
 ;
 )";
 
-// A bootloader, as avrdude.conf 7 describes one.
-constexpr const char* kBootloaderProgrammer = R"(
-programmer
-  id    = "boot";
-  desc  = "A bootloader";
-  type  = "arduino";
-  prog_modes = PM_SPM;
-;
-)";
-
 constexpr const char* kBootloaderNote = "Read through a bootloader: not the chip's values";
 
 } // namespace
@@ -119,33 +110,29 @@ private:
     QString CommandLine() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_bin;
+    std::unique_ptr<StubAvrdude> m_stub;
     std::unique_ptr<RunningWindow> m_running;
     CMainDlg* m_window = nullptr;
-    QByteArray m_savedPath;
 };
 
 void FuseBitsPageTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_bin = std::make_unique<QTemporaryDir>();
     QVERIFY(WriteFile(m_dir->filePath("avrdude.conf"),
                       QByteArray(kFixtureCatalogue) + kMoreParts + kBootloaderProgrammer));
     // A stub avrdude that counts the runs of jobs (the version probe, "-?",
     // is none). A read writes $STUB_BYTES into its result file, once the file
     // "go" is there when $STUB_WAIT is set.
     const QByteArray dir = m_dir->path().toLocal8Bit();
-    QVERIFY(WriteFile(m_bin->filePath("avrdude"),
-                      "#!/bin/sh\ncase \"$*\" in *-U*) echo run >> '" + dir +
-                          "/runs';; esac\n"
-                          "for a in \"$@\"; do case \"$a\" in *:r:*:r) f=${a#*:r:}; f=${f%:r};"
-                          " while [ -n \"$STUB_WAIT\" ] && [ ! -e '" +
-                          dir +
-                          "/go' ]; do sleep 0.05; done;"
-                          " printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"));
-    QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
-    m_savedPath = qgetenv("PATH");
-    qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
+    m_stub = std::make_unique<StubAvrdude>(
+        "#!/bin/sh\ncase \"$*\" in *-U*) echo run >> '" + dir +
+        "/runs';; esac\n"
+        "for a in \"$@\"; do case \"$a\" in *:r:*:r) f=${a#*:r:}; f=${f%:r};"
+        " while [ -n \"$STUB_WAIT\" ] && [ ! -e '" +
+        dir +
+        "/go' ]; do sleep 0.05; done;"
+        " printf \"$STUB_BYTES\" > \"$f\";; esac; done\n");
+    QVERIFY(m_stub->Installed());
 
     m_running = std::make_unique<RunningWindow>(m_dir->path(), std::vector<std::string>{});
     QVERIFY(m_running->Start());
@@ -161,10 +148,9 @@ void FuseBitsPageTest::cleanup()
 {
     m_window = nullptr;
     m_running.reset();
-    qputenv("PATH", m_savedPath);
+    m_stub.reset();
     qunsetenv("STUB_BYTES");
     qunsetenv("STUB_WAIT");
-    m_bin.reset();
     m_dir.reset();
 }
 
@@ -196,12 +182,7 @@ int FuseBitsPageTest::Runs() const
 
 QString FuseBitsPageTest::CommandLine() const
 {
-    QFile script(m_dir->filePath("tmp.sh"));
-    if (!script.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QList<QByteArray> lines = script.readAll().split('\n');
-    return lines.size() > 5 ? QString::fromUtf8(lines[5]) : QString();
+    return CommandLineOf(m_dir->filePath("tmp.sh"));
 }
 
 void FuseBitsPageTest::namesFollowRadioAndPart()

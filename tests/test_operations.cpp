@@ -14,6 +14,7 @@
 #include "process_gone.h"
 #include "resources/resource_ids.h"
 #include "running_window.h"
+#include "stubbed_window.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -27,17 +28,6 @@
 #include <memory>
 
 namespace {
-
-// The command line of the last job: the sixth line of its script.
-QString CommandLineOf(const QString& script)
-{
-    QFile file(script);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    return lines.size() > 5 ? QString::fromUtf8(lines[5]) : QString();
-}
 
 constexpr char kGoodHex[] = ":04001000AABBCCDDDE\n:00000001FF\n";
 constexpr char kGoodSrec[] = "S1050010AABB85\nS9030000FC\n";
@@ -106,64 +96,49 @@ private:
     void Click(int page, int id);
     void SetText(int page, int id, const QString& text);
     QString Text(int page, int id) const;
-    QString ScriptPath() const { return m_dir->filePath("tmp.sh"); }
+    QString ScriptPath() const { return m_chip->ScriptPath(); }
+    QString FilePath(const QString& name) const { return m_chip->FilePath(name); }
     QString Prefix() const;
     ComboList* Formats() const;
     ComboList* List(int page, int id) const;
     // Starts a lock read whose avrdude runs on; returns its process id.
     qint64 StartHeldLockRead();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_bin;
-    std::unique_ptr<RunningWindow> m_running;
+    std::unique_ptr<StubbedWindow> m_chip;
+    RunningWindow* m_running = nullptr;
     CMainDlg* m_window = nullptr;
-    QByteArray m_savedPath;
     QString m_savedFolder;
 };
 
 void OperationsTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_bin = std::make_unique<QTemporaryDir>();
-    QVERIFY(WriteFile(m_dir->filePath("avrdude.conf"), kFixtureCatalogue));
     // A stub avrdude that writes what a raw read asks for: the bytes in
     // $STUB_BYTES into the file named by a "<memory>:r:<file>:r" argument.
-    QVERIFY(WriteFile(m_bin->filePath("avrdude"),
-                      "#!/bin/sh\n"
-                      "for a in \"$@\"; do case \"$a\" in *:r:*:r) f=${a#*:r:}; f=${f%:r};"
-                      " [ -n \"$STUB_BYTES\" ] && printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"
-                      // With $STUB_HOLD a job (not the version probe) then runs
-                      // on, its process id in that file.
-                      "case \"$*\" in *-U*) [ -n \"$STUB_HOLD\" ] && echo $$ > \"$STUB_HOLD\""
-                      " && exec sleep 30;; esac\n"
-                      "exit ${STUB_EXIT:-0}\n"));
-    QFile::setPermissions(m_bin->filePath("avrdude"), QFile::ReadOwner | QFile::ExeOwner);
-    m_savedPath = qgetenv("PATH");
+    m_chip = std::make_unique<StubbedWindow>(
+        kFixtureCatalogue,
+        "#!/bin/sh\n"
+        "for a in \"$@\"; do case \"$a\" in *:r:*:r) f=${a#*:r:}; f=${f%:r};"
+        " [ -n \"$STUB_BYTES\" ] && printf \"$STUB_BYTES\" > \"$f\";; esac; done\n"
+        // With $STUB_HOLD a job (not the version probe) then runs
+        // on, its process id in that file.
+        "case \"$*\" in *-U*) [ -n \"$STUB_HOLD\" ] && echo $$ > \"$STUB_HOLD\""
+        " && exec sleep 30;; esac\n"
+        "exit ${STUB_EXIT:-0}\n");
     // File names without a folder are the current folder's, for the checks
     // before a job as for avrdude in the command window.
     m_savedFolder = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
-    qputenv("PATH", m_bin->path().toLocal8Bit() + ":" + m_savedPath);
-
-    m_running = std::make_unique<RunningWindow>(m_dir->path(), std::vector<std::string>{});
-    QVERIFY(m_running->Start());
-    m_window = m_running->Window();
-    auto list = [this](int page, int id) {
-        return qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(page, id));
-    };
-    list(PAGE_PROGRAMMING, IDC_MAIN_LIST)->SelectString(-1, "ATtiny85");
-    list(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "beta");
-    list(PAGE_SETUP, IDC_SECOND_LIST)->setEditText("usb");
+    QDir::setCurrent(m_chip->Folder());
+    QVERIFY(m_chip->Start());
+    m_running = &m_chip->Running();
+    m_window = m_chip->Window();
 }
 
 void OperationsTest::cleanup()
 {
     m_window = nullptr;
-    m_running.reset();
-    qputenv("PATH", m_savedPath);
+    m_running = nullptr;
+    m_chip.reset();
     QDir::setCurrent(m_savedFolder);
-    m_bin.reset();
-    m_dir.reset();
 }
 
 QString OperationsTest::Prefix() const
@@ -173,8 +148,7 @@ QString OperationsTest::Prefix() const
 
 ComboList* OperationsTest::Formats() const
 {
-    return qobject_cast<ComboList*>(
-        m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST));
+    return List(PAGE_PROGRAMMING, IDC_SECOND_LIST);
 }
 
 void OperationsTest::Click(int page, int id)
@@ -292,8 +266,7 @@ void OperationsTest::everyRowComposesItsJob()
     QFETCH(QString, boxAfter);
     QFETCH(QString, status);
 
-    qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_SECOND_LIST))
-        ->SetCurSel(format);
+    Formats()->SetCurSel(format);
     const int boxId = page != PAGE_PROGRAMMING ? IDC_BITS_EDIT
                       : (button >= IDC_EEPROM_PROGRAM && button <= IDC_EEPROM_VERIFY)
                           ? IDC_EEPROM_FILE
@@ -303,12 +276,12 @@ void OperationsTest::everyRowComposesItsJob()
         CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), radio, BST_CHECKED);
     }
     for (const char* result : {"lock_bits.raw", "fuse_bits.raw", "cal_bits.raw"}) {
-        QVERIFY(WriteFile(m_dir->filePath(result), "old"));
+        QVERIFY(WriteFile(FilePath(result), "old"));
     }
     const bool writesOrVerifies = page == PAGE_PROGRAMMING && button != IDC_ERASE &&
                                   button != IDC_FLASH_READ && button != IDC_EEPROM_READ;
     if (writesOrVerifies) {
-        QVERIFY(WriteFile(m_dir->filePath(box), GoodFile(format)));
+        QVERIFY(WriteFile(FilePath(box), GoodFile(format)));
     }
 
     ModalBoxCatcher boxes(QMessageBox::Yes); // the erase asks first
@@ -316,10 +289,10 @@ void OperationsTest::everyRowComposesItsJob()
     QCOMPARE(boxes.Boxes().size(), std::size_t(button == IDC_ERASE ? 1 : 0));
 
     if (arguments.contains("%1")) {
-        arguments = arguments.arg(m_dir->path() + "/");
+        arguments = arguments.arg(m_chip->Folder() + "/");
     }
     const QString expected = Prefix() + arguments;
-    QCOMPARE(CommandLineOf(ScriptPath()), expected);
+    QCOMPARE(m_chip->CommandLine(), expected);
     QCOMPARE(Text(page, boxId), boxAfter);
     if (page != PAGE_PROGRAMMING) {
         QCOMPARE(Text(page, IDC_INFO_LABEL), status);
@@ -330,7 +303,7 @@ void OperationsTest::everyRowComposesItsJob()
           std::tuple{"fuse_bits.raw", IDC_BUTTON_1004, PAGE_FUSEBITS},
           std::tuple{"cal_bits.raw", IDC_BUTTON_1004, PAGE_CALIBRATION}}) {
         const bool deleted = page == resultPage && button == readButton;
-        QCOMPARE(QFile::exists(m_dir->filePath(result)), !deleted);
+        QCOMPARE(QFile::exists(FilePath(result)), !deleted);
     }
 }
 
@@ -344,7 +317,7 @@ void OperationsTest::fuseRowsWithoutARadioOnlyWarn_data()
 void OperationsTest::fuseRowsWithoutARadioOnlyWarn()
 {
     QFETCH(int, button);
-    QVERIFY(WriteFile(m_dir->filePath("fuse_bits.raw"), "old"));
+    QVERIFY(WriteFile(FilePath("fuse_bits.raw"), "old"));
     SetText(PAGE_FUSEBITS, IDC_BITS_EDIT, "11110000");
     ModalBoxCatcher boxes;
     Click(PAGE_FUSEBITS, button);
@@ -354,7 +327,7 @@ void OperationsTest::fuseRowsWithoutARadioOnlyWarn()
     QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Warning);
     QCOMPARE(Text(PAGE_FUSEBITS, IDC_INFO_LABEL), QString(" Ready..."));
     QCOMPARE(Text(PAGE_FUSEBITS, IDC_BITS_EDIT), QString("11110000"));
-    QVERIFY(QFile::exists(m_dir->filePath("fuse_bits.raw")));
+    QVERIFY(QFile::exists(FilePath("fuse_bits.raw")));
     QVERIFY(!QFile::exists(ScriptPath()));
 }
 
@@ -403,7 +376,7 @@ void OperationsTest::fileChoosers()
     QFETCH(QString, secondFilter);
     QFETCH(bool, accept);
     SetText(PAGE_PROGRAMMING, box, "before");
-    const QString chosen = m_dir->filePath("new name.hex"); // need not exist
+    const QString chosen = FilePath("new name.hex"); // need not exist
     QString seenTitle;
     QStringList seenFilters;
     QTimer poll;
@@ -433,12 +406,12 @@ void OperationsTest::fileChoosers()
 
 ComboList* OperationsTest::List(int page, int id) const
 {
-    return qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(page, id));
+    return m_running->List(page, id);
 }
 
 qint64 OperationsTest::StartHeldLockRead()
 {
-    const QString pidFile = m_bin->filePath("held.pid");
+    const QString pidFile = m_chip->Stub().FilePath("held.pid");
     QFile::remove(pidFile);
     qputenv("STUB_HOLD", pidFile.toLocal8Bit());
     Click(PAGE_LOCKBITS, IDC_BUTTON_1004);
@@ -527,7 +500,7 @@ void OperationsTest::aNoticeFinishesOnlyItsOwnJob()
         QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), reading);
     }
     QVERIFY(m_window->Jobs().Current() != nullptr);
-    QFile result(m_dir->filePath("lock_bits.raw"));
+    QFile result(FilePath("lock_bits.raw"));
     QVERIFY(result.open(QIODevice::ReadOnly));
     QCOMPARE(result.readAll(), QByteArray("\x05"));
     PostMessage(m_window, WM_JOB_DONE, job, 1);
@@ -538,7 +511,7 @@ void OperationsTest::aNoticeFinishesOnlyItsOwnJob()
 
     // Its notice again, or a bare one, finds nothing under way.
     SetText(PAGE_LOCKBITS, IDC_BITS_EDIT, "edited");
-    QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "\x06"));
+    QVERIFY(WriteFile(FilePath("lock_bits.raw"), "\x06"));
     PostMessage(m_window, WM_JOB_DONE, job, 0);
     PostMessage(m_window, WM_JOB_DONE, 0, -1);
     QCoreApplication::processEvents();
@@ -588,7 +561,7 @@ void OperationsTest::nothingChosenRunsNothing()
     }
     CheckDlgButton(m_window->TabCtrl()->GetPage(PAGE_FUSEBITS), IDC_RADIO_LFUSE, BST_CHECKED);
     SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, "blink.hex");
-    QVERIFY(WriteFile(m_dir->filePath("lock_bits.raw"), "old"));
+    QVERIFY(WriteFile(FilePath("lock_bits.raw"), "old"));
     ModalBoxCatcher boxes(QMessageBox::Yes);
     if (page < 0) {
         m_window->OnDetectPart();
@@ -600,7 +573,7 @@ void OperationsTest::nothingChosenRunsNothing()
     QCOMPARE(boxes.Boxes()[0].text, message);
     QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
     QVERIFY(!QFile::exists(ScriptPath()));
-    QVERIFY(QFile::exists(m_dir->filePath("lock_bits.raw")));
+    QVERIFY(QFile::exists(FilePath("lock_bits.raw")));
     QCOMPARE(Text(PAGE_PROGRAMMING, IDC_BITS_EDIT), QString("blink.hex"));
     QCOMPARE(Text(PAGE_PROGRAMMING, IDC_EEPROM_FILE), QString("")); // no default name put in
     for (const int other : {PAGE_LOCKBITS, PAGE_FUSEBITS, PAGE_CALIBRATION}) {
@@ -639,7 +612,7 @@ void OperationsTest::eraseAsksFirst()
     QCOMPARE(box.defaultButton, QMessageBox::No);
     QCOMPARE(box.owner, static_cast<QWidget*>(m_window));
     if (answer == QMessageBox::Yes) {
-        QCOMPARE(CommandLineOf(ScriptPath()), "avrdude -p " + part + " -c beta -P usb  -e");
+        QCOMPARE(m_chip->CommandLine(), "avrdude -p " + part + " -c beta -P usb  -e");
     } else {
         QVERIFY(!QFile::exists(ScriptPath()));
     }
@@ -657,8 +630,8 @@ void OperationsTest::aRunningJobIsStoppedOnlyOnYes()
     QFETCH(int, answer);
     const qint64 held = StartHeldLockRead();
     QVERIFY(held > 0);
-    const QString lockRead = CommandLineOf(ScriptPath());
-    QVERIFY(WriteFile(m_dir->filePath("blink.hex"), kGoodHex));
+    const QString lockRead = m_chip->CommandLine();
+    QVERIFY(WriteFile(FilePath("blink.hex"), kGoodHex));
     SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, "blink.hex");
 
     ModalBoxCatcher boxes(static_cast<QMessageBox::StandardButton>(answer));
@@ -673,14 +646,14 @@ void OperationsTest::aRunningJobIsStoppedOnlyOnYes()
     QCOMPARE(box.owner, static_cast<QWidget*>(m_window));
     if (answer == QMessageBox::No) {
         // The running job goes on as if nothing was clicked.
-        QCOMPARE(CommandLineOf(ScriptPath()), lockRead);
+        QCOMPARE(m_chip->CommandLine(), lockRead);
         QCOMPARE(Text(PAGE_LOCKBITS, IDC_INFO_LABEL), QString(" Trying to read lockbits..."));
         QTest::qWait(200);
         QVERIFY(!IsGone(held));
         QVERIFY(CommandWindow::Find("Korvel Command Window") != nullptr);
         QCOMPARE(m_window->Jobs().Current()->memory, std::string("lock"));
     } else {
-        QCOMPARE(CommandLineOf(ScriptPath()), Prefix() + "-U flash:v:'blink.hex':i");
+        QCOMPARE(m_chip->CommandLine(), Prefix() + "-U flash:v:'blink.hex':i");
         QTRY_VERIFY_WITH_TIMEOUT(IsGone(held), 5000);
         QCOMPARE(m_window->Jobs().Current()->memory, std::string("flash"));
     }
@@ -733,12 +706,12 @@ void OperationsTest::aFolderInPlaceOfTheResultIsLeftAlone()
 {
     // Only an earlier result file is removed before a read. A folder of that
     // name stays, avrdude cannot write there, and the read fails as it should.
-    QVERIFY(QDir(m_dir->path()).mkdir("lock_bits.raw"));
+    QVERIFY(QDir(m_chip->Folder()).mkdir("lock_bits.raw"));
     qputenv("STUB_BYTES", "\\377");
     Click(PAGE_LOCKBITS, IDC_BUTTON_1004);
     QTRY_COMPARE_WITH_TIMEOUT(Text(PAGE_LOCKBITS, IDC_INFO_LABEL),
                               QString(" Failed to read lockbits"), 10000);
-    QVERIFY(QFileInfo(m_dir->filePath("lock_bits.raw")).isDir());
+    QVERIFY(QFileInfo(FilePath("lock_bits.raw")).isDir());
     qunsetenv("STUB_BYTES");
 }
 
@@ -773,22 +746,18 @@ void OperationsTest::detectPart()
     QFETCH(QString, chosen);
     QFETCH(QString, selected);
     QFETCH(QString, box);
-    auto* parts =
-        qobject_cast<ComboList*>(m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_MAIN_LIST));
+    ComboList* parts = List(PAGE_PROGRAMMING, IDC_MAIN_LIST);
     QVERIFY(parts->SelectString(-1, chosen) >= 0);
-    QVERIFY(WriteFile(m_dir->filePath("signature.raw"), "old"));
+    QVERIFY(WriteFile(FilePath("signature.raw"), "old"));
     qputenv("STUB_BYTES", bytes);
     ModalBoxCatcher boxes;
-    QAction* detect = nullptr;
-    for (QAction* action : m_window->WindowMenu()->actions()) {
-        detect = action->text() == "&Detect Part" ? action : detect;
-    }
+    QAction* detect = m_running->MenuAction("&Detect Part");
     QVERIFY(detect);
     detect->trigger();
     qunsetenv("STUB_BYTES");
-    QCOMPARE(CommandLineOf(ScriptPath()), "avrdude -p " + chosen +
-                                              " -c beta -P usb  -F -U signature:r:'" +
-                                              m_dir->filePath("signature.raw") + "':r");
+    QCOMPARE(m_chip->CommandLine(), "avrdude -p " + chosen +
+                                        " -c beta -P usb  -F -U signature:r:'" +
+                                        FilePath("signature.raw") + "':r");
 
     QTRY_COMPARE_WITH_TIMEOUT(m_running->Messages()->Count(WM_JOB_DONE), 1, 10000);
     QTRY_COMPARE(boxes.Boxes().size(), std::size_t(box.isEmpty() ? 0 : 1));
@@ -853,7 +822,7 @@ void OperationsTest::readOverAFileAsksFirst()
     QFETCH(bool, runs);
     const int boxId = button == IDC_FLASH_READ ? IDC_BITS_EDIT : IDC_EEPROM_FILE;
     if (!existing.isNull()) {
-        QVERIFY(WriteFile(m_dir->filePath(file), existing));
+        QVERIFY(WriteFile(FilePath(file), existing));
     }
     SetText(PAGE_PROGRAMMING, boxId, box);
 
@@ -878,13 +847,12 @@ void OperationsTest::readOverAFileAsksFirst()
     QCOMPARE(QFile::exists(ScriptPath()), runs);
     if (runs) {
         const char* memory = button == IDC_FLASH_READ ? "flash" : "eeprom";
-        QCOMPARE(CommandLineOf(ScriptPath()),
-                 Prefix() + QString("-U %1:r:'%2':i").arg(memory, file));
+        QCOMPARE(m_chip->CommandLine(), Prefix() + QString("-U %1:r:'%2':i").arg(memory, file));
     }
     // A "No" leaves the box as it was, an empty one included.
     QCOMPARE(Text(PAGE_PROGRAMMING, boxId), runs ? file : box);
     if (!existing.isNull()) {
-        QFile kept(m_dir->filePath(file));
+        QFile kept(FilePath(file));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), existing);
     }
@@ -956,9 +924,9 @@ void OperationsTest::unusableFileStartsNothing()
     QFETCH(QString, error);
     const int boxId = button >= IDC_EEPROM_PROGRAM ? IDC_EEPROM_FILE : IDC_BITS_EDIT;
     if (contents == "/") {
-        QVERIFY(QDir(m_dir->path()).mkdir(box));
+        QVERIFY(QDir(m_chip->Folder()).mkdir(box));
     } else if (!contents.isNull()) {
-        QVERIFY(WriteFile(m_dir->filePath(box), contents));
+        QVERIFY(WriteFile(FilePath(box), contents));
     }
     Formats()->SetCurSel(format);
     SetText(PAGE_PROGRAMMING, boxId, box);
@@ -1040,7 +1008,7 @@ void OperationsTest::formatQuestion()
     QFETCH(QString, question);
     QFETCH(QString, letter);
     QFETCH(int, formatAfter);
-    QVERIFY(WriteFile(m_dir->filePath("fw"), contents));
+    QVERIFY(WriteFile(FilePath("fw"), contents));
     Formats()->SetCurSel(format);
     SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, "fw");
 
@@ -1072,7 +1040,7 @@ void OperationsTest::formatQuestion()
     }
     QCOMPARE(QFile::exists(ScriptPath()), !letter.isEmpty());
     if (!letter.isEmpty()) {
-        QCOMPARE(CommandLineOf(ScriptPath()), Prefix() + "-U flash:w:'fw':" + letter);
+        QCOMPARE(m_chip->CommandLine(), Prefix() + "-U flash:w:'fw':" + letter);
     }
     QCOMPARE(Formats()->GetCurSel(), formatAfter);
 }
@@ -1101,9 +1069,9 @@ void OperationsTest::detectPartWithoutAPartUsesAStandIn()
     ModalBoxCatcher boxes;
     m_window->OnDetectPart();
     qunsetenv("STUB_BYTES");
-    QCOMPARE(CommandLineOf(ScriptPath()), "avrdude -p " + standIn + " -c " + programmer +
-                                              " -P usb  -F -U signature:r:'" +
-                                              m_dir->filePath("signature.raw") + "':r");
+    QCOMPARE(m_chip->CommandLine(), "avrdude -p " + standIn + " -c " + programmer +
+                                        " -P usb  -F -U signature:r:'" + FilePath("signature.raw") +
+                                        "':r");
     QTRY_COMPARE_WITH_TIMEOUT(List(PAGE_PROGRAMMING, IDC_MAIN_LIST)->currentText(),
                               QString("ATmega8"), 10000);
     QVERIFY(boxes.Boxes().empty());
@@ -1114,7 +1082,7 @@ void OperationsTest::detectionEndsOnlyByItsOwnNotice()
     auto* parts = List(PAGE_PROGRAMMING, IDC_MAIN_LIST);
     // A detection whose avrdude runs on, replaced (Yes) by a lock read: the
     // lock read's notice does not end the detection, nor does any later one.
-    const QString pidFile = m_bin->filePath("held.pid");
+    const QString pidFile = m_chip->Stub().FilePath("held.pid");
     qputenv("STUB_HOLD", pidFile.toLocal8Bit());
     m_window->OnDetectPart();
     qunsetenv("STUB_HOLD");
@@ -1132,11 +1100,11 @@ void OperationsTest::detectionEndsOnlyByItsOwnNotice()
     // A detection that never starts (its script cannot be written) leaves
     // nothing pending for the next job's notice.
     QVERIFY(QFile::remove(ScriptPath()));
-    QVERIFY(QDir(m_dir->path()).mkdir("tmp.sh"));
+    QVERIFY(QDir(m_chip->Folder()).mkdir("tmp.sh"));
     m_window->OnDetectPart();
     QCOMPARE(boxes.Boxes().size(), std::size_t(2));
     QCOMPARE(boxes.Boxes()[1].text, QString("Error creating tmp file"));
-    QVERIFY(QDir(m_dir->path()).rmdir("tmp.sh"));
+    QVERIFY(QDir(m_chip->Folder()).rmdir("tmp.sh"));
     Click(PAGE_CALIBRATION, IDC_BUTTON_1004);
     QTRY_COMPARE_WITH_TIMEOUT(Text(PAGE_CALIBRATION, IDC_INFO_LABEL), QString(" Read Complete"),
                               10000);
@@ -1151,8 +1119,8 @@ void OperationsTest::fileBoxesSayHowMuchTheyFill()
 {
     QWidget* flash = m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_BITS_EDIT);
     QWidget* eeprom = m_window->TabCtrl()->GetPageItem(PAGE_PROGRAMMING, IDC_EEPROM_FILE);
-    const QString hex = m_dir->filePath("fw.hex");
-    const QString eep = m_dir->filePath("data.eep");
+    const QString hex = FilePath("fw.hex");
+    const QString eep = FilePath("data.eep");
     QVERIFY(WriteFile(hex, kGoodHex));
     QVERIFY(WriteFile(eep, QByteArray(513, '\xFF')));
     Formats()->SetCurSel(0);
@@ -1214,7 +1182,7 @@ void OperationsTest::programmingStatusFollowsItsJob()
     const bool eeprom = button == IDC_EEPROM_READ;
     SetText(PAGE_PROGRAMMING, eeprom ? IDC_EEPROM_FILE : IDC_BITS_EDIT, file);
     if (button == IDC_BUTTON_1004) {
-        QVERIFY(WriteFile(m_dir->filePath(file), GoodFile(0)));
+        QVERIFY(WriteFile(FilePath(file), GoodFile(0)));
     }
     const QString lockStatus = Text(PAGE_LOCKBITS, IDC_INFO_LABEL);
     qputenv("STUB_EXIT", QByteArray::number(exit));
@@ -1265,9 +1233,9 @@ void OperationsTest::programmerOptionsJoinEveryJob()
         Click(page, button);
     }
     QVERIFY(boxes.Boxes().size() <= 1); // the erase question
-    QCOMPARE(CommandLineOf(ScriptPath()),
+    QCOMPARE(m_chip->CommandLine(),
              "avrdude -p ATtiny85 -c beta -P usb -b 57600 -B 1.5 -x 'a b' -v  " +
-                 arguments.arg(m_dir->path() + "/"));
+                 arguments.arg(m_chip->Folder() + "/"));
 }
 
 void OperationsTest::badProgrammerOptionsRunNothing_data()
@@ -1297,7 +1265,7 @@ void OperationsTest::badProgrammerOptionsRunNothing()
     SetText(PAGE_SETUP, IDC_BAUD_RATE, baud);
     SetText(PAGE_SETUP, IDC_EXTRA_OPTIONS, extra);
     SetText(PAGE_PROGRAMMING, IDC_BITS_EDIT, "blink.hex");
-    QVERIFY(WriteFile(m_dir->filePath("blink.hex"), kGoodHex));
+    QVERIFY(WriteFile(FilePath("blink.hex"), kGoodHex));
     ModalBoxCatcher boxes(QMessageBox::Yes);
     Click(PAGE_PROGRAMMING, IDC_BUTTON_1004);
     QCOMPARE(boxes.Boxes().size(), std::size_t(1));

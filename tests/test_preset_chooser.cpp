@@ -1,4 +1,5 @@
 #include "app/preset_chooser.h"
+#include "scratch_folder.h"
 #include "settings/built_in_presets.h"
 #include "settings/preset_file.h"
 
@@ -11,19 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteWhole(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::vector<std::string> Names(const std::vector<Preset>& presets)
 {
@@ -62,18 +50,12 @@ class PresetChooserTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/korvel-chooser-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_folder = m_root + "/korvel";
+        ASSERT_TRUE(m_scratch.Made());
+        m_folder = m_scratch.Path() + "/korvel";
         m_path = m_folder + "/presets.ini";
     }
 
-    void TearDown() override
-    {
-        const std::string command = "rm -rf '" + m_root + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
+    void TearDown() override { EXPECT_TRUE(m_scratch.Remove()); }
 
     // The folder of the presets file replaced by a plain file: nothing can
     // be written there, whoever runs the test.
@@ -83,7 +65,7 @@ protected:
         WriteWhole(m_folder, "in the way");
     }
 
-    std::string m_root;
+    ScratchFolder m_scratch{"chooser"};
     std::string m_folder;
     std::string m_path;
 };

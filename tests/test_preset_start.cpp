@@ -5,10 +5,12 @@
 #include "app/start_arguments.h"
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
+#include "korvel_start.h"
+#include "listening_window.h"
 #include "modal_box_catcher.h"
-#include "platform/instance_channel_protocol.h"
 #include "platform/instance_channel_server.h"
 #include "resources/resource_ids.h"
+#include "scoped_variable.h"
 #include "settings/built_in_presets.h"
 #include "settings/preset_file.h"
 
@@ -25,14 +27,7 @@
 
 namespace {
 
-constexpr int kProcessTimeoutMs = 15000;
 const QString kSocketName = QStringLiteral("/Korvel.channel");
-
-struct Start
-{
-    int exitCode = -1;
-    QString errors; // standard error
-};
 
 // The presets file the starts find: one preset of the user's beside the
 // built-ins, which the window of this test has never read.
@@ -63,7 +58,7 @@ private slots:
 
 private:
     QProcessEnvironment Environment(const QString& platform) const;
-    Start RunKorvel(const QStringList& arguments, const QString& platform = "offscreen");
+    KorvelStart RunKorvel(const QStringList& arguments, const QString& platform = "offscreen");
     void StartWindowInProcess();
     QString FlashBox() const;
     bool WindowAnswers();
@@ -72,7 +67,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_programDir;
     std::unique_ptr<QTemporaryDir> m_startConfig;  // what the starts read
     std::unique_ptr<QTemporaryDir> m_windowConfig; // what this process reads
-    QByteArray m_savedConfig;
+    std::unique_ptr<ScopedVariable> m_windowConfigVariable;
     std::unique_ptr<CMainDlg> m_window;
     std::unique_ptr<InstanceChannelServer> m_channel;
     // What reached the window through the channel, in order.
@@ -88,8 +83,8 @@ void PresetStartTest::init()
     QVERIFY(QDir(m_startConfig->path()).mkpath("korvel"));
     QVERIFY(WriteFile(m_startConfig->filePath("korvel/presets.ini"), kUserPresets));
     // Never the user's own presets, whatever the window reads.
-    m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", m_windowConfig->path().toLocal8Bit());
+    m_windowConfigVariable =
+        std::make_unique<ScopedVariable>("XDG_CONFIG_HOME", m_windowConfig->path().toLocal8Bit());
     m_requests.clear();
 }
 
@@ -97,11 +92,7 @@ void PresetStartTest::cleanup()
 {
     m_channel.reset();
     m_window.reset();
-    if (m_savedConfig.isNull()) {
-        qunsetenv("XDG_CONFIG_HOME");
-    } else {
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
-    }
+    m_windowConfigVariable.reset();
     m_windowConfig.reset();
     m_startConfig.reset();
     m_programDir.reset();
@@ -110,45 +101,25 @@ void PresetStartTest::cleanup()
 
 QProcessEnvironment PresetStartTest::Environment(const QString& platform) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", m_runtime->path());
+    QProcessEnvironment environment = KorvelEnvironment(m_runtime->path(), platform);
     environment.insert("XDG_CONFIG_HOME", m_startConfig->path());
-    environment.insert("QT_QPA_PLATFORM", platform);
     return environment;
 }
 
-Start PresetStartTest::RunKorvel(const QStringList& arguments, const QString& platform)
+KorvelStart PresetStartTest::RunKorvel(const QStringList& arguments, const QString& platform)
 {
-    QProcess process;
-    process.setProcessEnvironment(Environment(platform));
-    process.setWorkingDirectory(m_programDir->path());
-    process.start(KORVEL_BINARY, arguments);
-    Start result;
-    // The window answers from this process's event loop.
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; },
-                         kProcessTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.errors = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return ::RunKorvel(arguments, Environment(platform), m_programDir->path());
 }
 
 void PresetStartTest::StartWindowInProcess()
 {
     m_window = std::make_unique<CMainDlg>(nullptr, m_programDir->path().toStdString() + "/");
-    m_window->Create();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_channel = std::make_unique<InstanceChannelServer>();
     connect(m_channel.get(), &InstanceChannelServer::presetRequested, this,
             [this](const QByteArray& name) { m_requests << "preset " + QString::fromUtf8(name); });
     connect(m_channel.get(), &InstanceChannelServer::openFileRequested, this,
             [this](const QString& path) { m_requests << "open " + QFileInfo(path).fileName(); });
-    ConnectChannel(*m_channel, *m_window);
-    QVERIFY(m_channel->Listen(m_runtime->path() + kSocketName));
+    QVERIFY(OpenListening(*m_window, *m_channel, m_runtime->path() + kSocketName));
     m_window->showMinimized();
     QTRY_VERIFY(m_window->isMinimized());
 }
@@ -162,23 +133,7 @@ QString PresetStartTest::FlashBox() const
 
 bool PresetStartTest::WindowAnswers()
 {
-    return QTest::qWaitFor(
-        [&] {
-            QLocalSocket socket;
-            socket.connectToServer(m_runtime->path() + kSocketName);
-            if (!socket.waitForConnected(200)) {
-                return false;
-            }
-            socket.write(kRestoreRequest.data(), qint64(kRestoreRequest.size()));
-            socket.waitForBytesWritten(200);
-            while (socket.waitForReadyRead(1000)) {
-                if (socket.readAll().contains("restored")) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        kProcessTimeoutMs);
+    return ::WindowAnswers(m_runtime->path() + kSocketName);
 }
 
 void PresetStartTest::anUnknownOrMissingNameEndsTheStartWithStatusTwo()
@@ -203,7 +158,7 @@ void PresetStartTest::anUnknownOrMissingNameEndsTheStartWithStatusTwo()
     // With no window running, none opens: the platform does not exist, so a
     // start that tried would end otherwise.
     for (const auto& [arguments, errors] : cases) {
-        const Start start = RunKorvel(arguments, "no-such-platform");
+        const KorvelStart start = RunKorvel(arguments, "no-such-platform");
         QCOMPARE(start.exitCode, 2);
         QCOMPARE(start.errors, errors);
         QVERIFY(!QFile::exists(m_runtime->path() + kSocketName));
@@ -212,7 +167,7 @@ void PresetStartTest::anUnknownOrMissingNameEndsTheStartWithStatusTwo()
     StartWindowInProcess();
     ModalBoxCatcher boxes;
     for (const auto& [arguments, errors] : cases) {
-        const Start start = RunKorvel(arguments, "no-such-platform");
+        const KorvelStart start = RunKorvel(arguments, "no-such-platform");
         QCOMPARE(start.exitCode, 2);
         QCOMPARE(start.errors, errors);
     }
@@ -234,7 +189,7 @@ void PresetStartTest::aBrokenFileIsLeftWhereItIsForTheWindow()
     for (const Preset& preset : BuiltInPresets()) {
         names.push_back(preset.name);
     }
-    const Start start = RunKorvel({"--preset", "Bench"}, "no-such-platform");
+    const KorvelStart start = RunKorvel({"--preset", "Bench"}, "no-such-platform");
     QCOMPARE(start.exitCode, 2);
     QCOMPARE(start.errors, QString::fromStdString(NoPresetMessage("Bench", names)));
     QCOMPARE(QDir(m_startConfig->filePath("korvel")).entryList(QDir::Files),
@@ -253,7 +208,7 @@ void PresetStartTest::aKnownNameGoesToTheRunningWindowBeforeTheFiles()
     QVERIFY(WriteFile(m_programDir->filePath("blink.hex"), ":00000001FF\n"));
     // A built-in and one of the user's, with a file on either side; the
     // start needs no GUI of its own.
-    const Start start =
+    const KorvelStart start =
         RunKorvel({"data.eep", "--preset", kUserPresetName, "blink.hex"}, "no-such-platform");
     QCOMPARE(start.exitCode, 0);
     QCOMPARE(start.errors, QString());

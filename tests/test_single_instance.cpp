@@ -1,9 +1,10 @@
 #include "app/main_dlg.h"
 #include "app/tab_dlg_ctrl.h"
 #include "app/window_session.h"
+#include "korvel_start.h"
+#include "listening_window.h"
 #include "message_recorder.h"
 #include "modal_box_catcher.h"
-#include "platform/instance_channel_protocol.h"
 #include "platform/instance_channel_server.h"
 #include "resources/resource_ids.h"
 
@@ -17,23 +18,7 @@
 
 namespace {
 
-constexpr int kProcessTimeoutMs = 15000;
 const QString kSocketName = QStringLiteral("/Korvel.channel");
-
-// A start of the real program, with the channel in `runtimeDir`.
-struct Start
-{
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-};
-
-QProcessEnvironment EnvironmentFor(const QString& runtimeDir, const QString& platform)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtimeDir);
-    environment.insert("QT_QPA_PLATFORM", platform);
-    return environment;
-}
 
 } // namespace
 
@@ -57,13 +42,13 @@ private slots:
     void withoutADisplayAStartSaysSoInOneLine();
 
 private:
-    Start RunKorvel(const QStringList& arguments, const QString& platform = "offscreen",
-                    const QString& workingDir = QString());
+    // A start of the real program, with the channel in this test's runtime
+    // folder.
+    KorvelStart RunKorvel(const QStringList& arguments, const QString& platform = "offscreen",
+                          const QString& workingDir = QString());
+    QProcessEnvironment EnvironmentFor(const QString& platform) const;
     QString FileBox(int id) const;
     void StartWindowInProcess();
-    // Asks the window at the channel to restore itself and waits for its
-    // answer: true once a main window is up and handling requests.
-    bool WindowAnswers(const QString& socketPath);
 
     std::unique_ptr<QTemporaryDir> m_runtime;
     std::unique_ptr<QTemporaryDir> m_programDir;
@@ -90,34 +75,20 @@ void SingleInstanceTest::cleanup()
 void SingleInstanceTest::StartWindowInProcess()
 {
     m_window = std::make_unique<CMainDlg>(nullptr, m_programDir->path().toStdString() + "/");
-    m_window->Create();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_channel = std::make_unique<InstanceChannelServer>();
-    ConnectChannel(*m_channel, *m_window);
-    QVERIFY(m_channel->Listen(m_runtime->path() + kSocketName));
+    QVERIFY(OpenListening(*m_window, *m_channel, m_runtime->path() + kSocketName));
     m_messages = std::make_unique<MessageRecorder>(m_window.get());
 }
 
-Start SingleInstanceTest::RunKorvel(const QStringList& arguments, const QString& platform,
-                                    const QString& workingDir)
+KorvelStart SingleInstanceTest::RunKorvel(const QStringList& arguments, const QString& platform,
+                                          const QString& workingDir)
 {
-    QProcess process;
-    process.setProcessEnvironment(EnvironmentFor(m_runtime->path(), platform));
-    process.setWorkingDirectory(workingDir);
-    process.start(KORVEL_BINARY, arguments);
-    Start result;
-    // The window answers from this process's event loop, which must keep
-    // running while the second start talks to it.
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; },
-                         kProcessTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.status = process.exitStatus();
-    return result;
+    return ::RunKorvel(arguments, EnvironmentFor(platform), workingDir);
+}
+
+QProcessEnvironment SingleInstanceTest::EnvironmentFor(const QString& platform) const
+{
+    return KorvelEnvironment(m_runtime->path(), platform);
 }
 
 QString SingleInstanceTest::FileBox(int id) const
@@ -127,31 +98,10 @@ QString SingleInstanceTest::FileBox(int id) const
     return box != nullptr ? box->text() : QStringLiteral("(no box)");
 }
 
-bool SingleInstanceTest::WindowAnswers(const QString& socketPath)
-{
-    return QTest::qWaitFor(
-        [&] {
-            QLocalSocket socket;
-            socket.connectToServer(socketPath);
-            if (!socket.waitForConnected(200)) {
-                return false;
-            }
-            socket.write(kRestoreRequest.data(), qint64(kRestoreRequest.size()));
-            socket.waitForBytesWritten(200);
-            while (socket.waitForReadyRead(1000)) {
-                if (socket.readAll().contains("restored")) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        kProcessTimeoutMs);
-}
-
 void SingleInstanceTest::doneStartDeliversOneNotice()
 {
     StartWindowInProcess();
-    const Start start = RunKorvel({"-done"});
+    const KorvelStart start = RunKorvel({"-done"});
     QCOMPARE(start.status, QProcess::NormalExit);
     QCOMPARE(start.exitCode, 0);
     QTRY_COMPARE(m_messages->Count(WM_JOB_DONE), 1);
@@ -176,7 +126,7 @@ void SingleInstanceTest::doneStartInitialisesNoGui()
     StartWindowInProcess();
     // A start that initialised the GUI would fail on a platform that does
     // not exist; one that only hands over the notice never notices.
-    const Start start = RunKorvel({"-done"}, "no-such-platform");
+    const KorvelStart start = RunKorvel({"-done"}, "no-such-platform");
     QCOMPARE(start.exitCode, 0);
     QTRY_COMPARE(m_messages->Count(WM_JOB_DONE), 1);
     QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
@@ -188,7 +138,7 @@ void SingleInstanceTest::plainStartRestoresTheWindow()
     StartWindowInProcess();
     m_window->showMinimized();
     QTRY_VERIFY(m_window->isMinimized());
-    const Start start = RunKorvel({}, "no-such-platform");
+    const KorvelStart start = RunKorvel({}, "no-such-platform");
     QCOMPARE(start.exitCode, 0);
     QTRY_VERIFY(!m_window->isMinimized());
     QVERIFY(m_window->isVisible());
@@ -237,7 +187,7 @@ void SingleInstanceTest::garbageAndSilentClientsChangeNothing()
 void SingleInstanceTest::withoutAWindowADoneStartOpensOne()
 {
     QProcess window;
-    window.setProcessEnvironment(EnvironmentFor(m_runtime->path(), "offscreen"));
+    window.setProcessEnvironment(EnvironmentFor("offscreen"));
     window.start(KORVEL_BINARY, {"-done"});
     QVERIFY(WindowAnswers(m_runtime->path() + kSocketName));
     QCOMPARE(window.state(), QProcess::Running);
@@ -251,7 +201,7 @@ void SingleInstanceTest::staleChannelIsTakenOver()
     {
         // A window killed outright leaves its socket file behind.
         QProcess killed;
-        killed.setProcessEnvironment(EnvironmentFor(m_runtime->path(), "offscreen"));
+        killed.setProcessEnvironment(EnvironmentFor("offscreen"));
         killed.start(KORVEL_BINARY, {});
         QVERIFY(WindowAnswers(path));
         killed.kill();
@@ -259,7 +209,7 @@ void SingleInstanceTest::staleChannelIsTakenOver()
         QVERIFY(QFile::exists(path));
     }
     QProcess next;
-    next.setProcessEnvironment(EnvironmentFor(m_runtime->path(), "offscreen"));
+    next.setProcessEnvironment(EnvironmentFor("offscreen"));
     next.start(KORVEL_BINARY, {"-done"});
     QVERIFY(WindowAnswers(path));
     QCOMPARE(next.state(), QProcess::Running);
@@ -280,7 +230,7 @@ void SingleInstanceTest::startWithFilesFillsTheRunningWindow()
     }
     // Relative names, taken in the start's own folder; the window needs no
     // GUI of the start's.
-    const Start start =
+    const KorvelStart start =
         RunKorvel({"data.EEP", "my blink\n100%.hex"}, "no-such-platform", folder.path());
     QCOMPARE(start.exitCode, 0);
     QTRY_COMPARE(FileBox(IDC_BITS_EDIT), flash);
@@ -321,7 +271,7 @@ void SingleInstanceTest::withoutADisplayAStartSaysSoInOneLine()
         const char* display;
     } cases[] = {{nullptr, nullptr}, {"xcb", ":4711"}};
     for (const auto& [platform, display] : cases) {
-        QProcessEnvironment environment = EnvironmentFor(m_runtime->path(), "");
+        QProcessEnvironment environment = EnvironmentFor("");
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
             environment.remove(name);
         }
@@ -334,7 +284,7 @@ void SingleInstanceTest::withoutADisplayAStartSaysSoInOneLine()
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(KORVEL_BINARY, {});
-        QVERIFY(process.waitForFinished(kProcessTimeoutMs));
+        QVERIFY(process.waitForFinished(kKorvelStartTimeoutMs));
         const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);

@@ -92,6 +92,18 @@ QString Described(const QWidget* control)
         .arg(place.height());
 }
 
+// Shows `widget` and gives the desktop theme its moment: a theme applies its
+// settings once the event loop runs. False when the window never shows.
+bool ShowThemed(QWidget& widget)
+{
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget)) {
+        return false;
+    }
+    QTest::qWait(200);
+    return true;
+}
+
 } // namespace
 
 class ThemeTest : public QObject
@@ -109,10 +121,7 @@ void ThemeTest::tabCaptionsShowWhole()
     QTemporaryDir dir;
     CMainDlg window(nullptr, dir.path().toStdString() + "/");
     window.Create();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // A desktop theme applies its settings once the event loop runs.
-    QTest::qWait(200);
+    QVERIFY(ShowThemed(window));
     QTabBar* bar = window.TabCtrl()->TabBar();
     QVERIFY(bar->geometry().right() < window.TabCtrl()->width());
     const QImage image = bar->grab().toImage();
@@ -144,9 +153,7 @@ void ThemeTest::pageControlsFitAndStayApart()
     QTemporaryDir dir;
     CMainDlg window(nullptr, dir.path().toStdString() + "/");
     window.Create();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(200);
+    QVERIFY(ShowThemed(window));
     for (int index = 0; index < window.TabCtrl()->PageCount(); ++index) {
         const CTabChildDlg* page = window.TabCtrl()->GetPage(index);
         QList<const QWidget*> controls;
@@ -186,9 +193,7 @@ void ThemeTest::commandWindowFollowsTheDesktop()
     TerminalView terminal;
     terminal.resize(400, 200);
     terminal.Feed("avrdude: 1 2 3\r\n");
-    terminal.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&terminal));
-    QTest::qWait(200);
+    QVERIFY(ShowThemed(terminal));
     // A fixed-pitch font, whatever the theme calls its fixed font.
     QVERIFY2(QFontInfo(terminal.font()).fixedPitch(), qPrintable(terminal.font().toString()));
     // The desktop's colours for text, background and selection.
