@@ -67,7 +67,10 @@ std::string ManifestValueFault(std::string_view value)
     if (value.find_first_of("\r\n") != std::string_view::npos) {
         return "a line end";
     }
-    if (!value.empty() && IsBlank(value.front())) {
+    if (value.empty()) {
+        return "nothing";
+    }
+    if (IsBlank(value.front())) {
         return "a blank at its start";
     }
     return ManifestCharacterFault(value);

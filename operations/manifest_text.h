@@ -9,6 +9,7 @@
 std::string ManifestCharacterFault(std::string_view line);
 
 // What keeps `value` from standing whole after the '=' of a manifest's
-// "key=value" line and being read back as it is, or the empty text: a line
-// end, a blank at its start, or a fault of its characters as above.
+// "key=value" line and being read back as it is, or the empty text: nothing
+// at all, a line end, a blank at its start, or a fault of its characters as
+// above.
 std::string ManifestValueFault(std::string_view value);

@@ -109,6 +109,7 @@ TEST(ComposeBackupManifest, RefusesWhatItsReaderRefusesAndWritesWhatItReadsBack)
         {"ATmega\xC3", "byte 0xC3, not UTF-8 text"},
         {"ATmega\xC0\xAF", "byte 0xC0, not UTF-8 text"},
         {"ATmega\xED\xA0\x80", "byte 0xED, not UTF-8 text"},
+        {"", "nothing"},
         {" ATmega328P", "a blank at its start"},
         {"\tATmega328P", "a blank at its start"},
         {"ATmega328P \xC2\xB5\tx ", ""},
