@@ -1,8 +1,8 @@
 #include "app/backup_folder_dlg.h"
 
+#include "app/ok_cancel_buttons.h"
 #include "platform/folder_chooser.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,13 +31,7 @@ BackupFolderDlg::BackupFolderDlg(QWidget* owner, const QString& suggested) : QDi
     row->addWidget(m_choose);
     layout->addLayout(row);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout);
 
     m_folder->setFocus();
     m_folder->selectAll();

@@ -1,5 +1,6 @@
 #include "app/bit_editor_dlg.h"
 
+#include "app/ok_cancel_buttons.h"
 #include "operations/bit_editor_texts.h"
 #include "platform/text_bytes.h"
 
@@ -41,7 +42,7 @@ BitEditorDlg::BitEditorDlg(QWidget* owner, const FuseByte* byte, const QString& 
     m_summary = new QLabel(this);
     layout->addWidget(m_summary);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox* buttons = AddOkCancelButtons(this, layout);
     if (factoryDefault) {
         m_factoryDefault =
             buttons->addButton(QStringLiteral("&Factory Default"), QDialogButtonBox::ResetRole);
@@ -50,12 +51,6 @@ BitEditorDlg::BitEditorDlg(QWidget* owner, const FuseByte* byte, const QString& 
         connect(m_factoryDefault, &QPushButton::clicked, this,
                 [this, value = *factoryDefault] { ShowValue(value); });
     }
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
 
     ShowValue(start.value);
     m_boxes[kBits - 1]->setFocus();

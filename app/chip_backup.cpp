@@ -5,7 +5,8 @@
 #include "operations/backup_questions.h"
 #include "operations/job_outcome.h"
 #include "platform/delete_file.h"
-#include "platform/file_digest.h"
+#include "platform/file_contents.h"
+#include "platform/hashed_file.h"
 #include "platform/message_box.h"
 #include "platform/text_bytes.h"
 #include "platform/whole_file_write.h"
@@ -148,11 +149,13 @@ std::string ChipBackup::WriteManifest(const Backup& backup, const JobRecord& job
 {
     std::vector<BackupManifestFile> files;
     for (const BackupMemory& memory : backup.plan.memories) {
-        const auto digest = DigestFile(backup.folder + "/" + memory.file);
-        if (!digest) {
+        const HashedFile digest =
+            ReadHashedFile(backup.folder + "/" + memory.file,
+                           static_cast<std::uint64_t>(kLargestDataFile), HashedBytes::Dropped);
+        if (!digest.fault.empty() || digest.sha256.empty()) {
             return BackupFileMissingText(memory.file);
         }
-        files.push_back({memory.memory, memory.file, digest->size, digest->sha256});
+        files.push_back({memory.memory, memory.file, digest.size, digest.sha256});
     }
     const BackupManifestHead head{job.part,       job.programmer,      ManifestDate(backup.started),
                                   avrdudeVersion, backup.plan.leftOut, backup.plan.leftOutReason};

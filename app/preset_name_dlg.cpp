@@ -1,5 +1,7 @@
 #include "app/preset_name_dlg.h"
 
+#include "app/ok_cancel_buttons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -21,14 +23,8 @@ PresetNameDlg::PresetNameDlg(QWidget* owner, const QString& name) : QDialog(owne
     form->addRow(label, m_name);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
     // Return is OK's wherever the focus is, as long as OK may be pressed.
-    m_ok->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    m_ok = AddOkCancelButtons(this, layout)->button(QDialogButtonBox::Ok);
 
     const auto followName = [this] { m_ok->setEnabled(!Name().trimmed().isEmpty()); };
     connect(m_name, &QLineEdit::textChanged, this, followName);

@@ -1,6 +1,7 @@
 #include "app/start_arguments.h"
 
 #include "app/command_line_switch.h"
+#include "catalogue/text_helpers.h"
 
 #include <algorithm>
 #include <string_view>
@@ -46,14 +47,12 @@ std::vector<std::string> WithoutPreset(const std::vector<std::string>& arguments
 
 std::string Printable(std::string_view text)
 {
-    constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string printable;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f) {
             printable += "\\x";
-            printable += kHexDigits[byte >> 4];
-            printable += kHexDigits[byte & 0x0f];
+            AppendHexByte(printable, byte);
         } else {
             printable += c;
         }

@@ -148,6 +148,27 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
+int HexDigitValue(char digit)
+{
+    if (digit >= '0' && digit <= '9') {
+        return digit - '0';
+    }
+    if (digit >= 'A' && digit <= 'F') {
+        return digit - 'A' + 10;
+    }
+    if (digit >= 'a' && digit <= 'f') {
+        return digit - 'a' + 10;
+    }
+    return -1;
+}
+
+void AppendHexByte(std::string& text, unsigned char byte)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0f];
+}
+
 std::optional<unsigned> ReadByteLiteral(std::string_view text)
 {
     unsigned base = 10;

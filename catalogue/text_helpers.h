@@ -64,6 +64,13 @@ std::string Concat(std::initializer_list<std::string_view> pieces);
 // letters.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// The value of one hexadecimal digit of either case, or -1 for any other
+// character.
+int HexDigitValue(char digit);
+
+// `byte` appended to `text` as two upper-case hexadecimal digits.
+void AppendHexByte(std::string& text, unsigned char byte);
+
 // A number of at most 0xFF written whole: decimal digits, or "0x"/"0X" and
 // hexadecimal digits. nullopt for anything else, an empty text included.
 std::optional<unsigned> ReadByteLiteral(std::string_view text);

@@ -2,33 +2,13 @@
 
 #include "catalogue/text_helpers.h"
 #include "operations/backup_manifest_writer.h"
+#include "operations/backup_plan.h"
 #include "operations/data_file_check.h"
 #include "operations/file_fill_text.h"
 #include "platform/file_contents.h"
 #include "platform/hashed_file.h"
 
 namespace {
-
-// Whether `part` has `memory`; the signature every part has.
-bool PartHas(const PartEntry& part, std::string_view memory)
-{
-    if (memory == "flash") {
-        return part.flashSize > 0;
-    }
-    if (memory == "eeprom") {
-        return part.eepromSize > 0;
-    }
-    const std::pair<std::string_view, std::uint8_t> flags[] = {
-        {"efuse", part.hasEfuse}, {"hfuse", part.hasHfuse}, {"lfuse", part.hasLfuse},
-        {"fuse", part.hasFuse},   {"lock", part.hasLock},   {"calibration", part.hasCalibration},
-    };
-    for (const auto& [name, flag] : flags) {
-        if (memory == name) {
-            return flag != 0;
-        }
-    }
-    return true;
-}
 
 std::string Bytes(std::uint64_t count)
 {
@@ -41,7 +21,8 @@ std::string FileFault(std::string_view folder, const BackupFileEntry& entry, con
                       RestoreWrite& write)
 {
     const ManifestMemory& memory = *entry.memory;
-    if (!PartHas(part, memory.memory)) {
+    // Every part has a signature, whether the catalogue gives it or not.
+    if (memory.memory != "signature" && !PartHasMemory(part, memory.memory)) {
         return Concat({"the ", part.desc, " has no ", memory.memory});
     }
     write.memory = &memory;

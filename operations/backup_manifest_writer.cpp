@@ -1,5 +1,7 @@
 #include "operations/backup_manifest_writer.h"
 
+#include "operations/manifest_text.h"
+
 #include <string_view>
 
 namespace {
@@ -13,8 +15,11 @@ public:
     // Keeps the first fault: the rest of the text is thrown away then.
     void Key(std::string_view key, std::string_view value)
     {
-        if (m_fault.empty() && value.find_first_of("\r\n") != std::string_view::npos) {
-            m_fault = "The value of \"" + std::string(key) + "\" holds a line end";
+        // Refused as the manifest's reader would refuse it, so that what is
+        // written can always be read back.
+        if (const std::string fault = ManifestValueFault(value);
+            m_fault.empty() && !fault.empty()) {
+            m_fault = "The value of \"" + std::string(key) + "\" holds " + fault;
         }
         m_text.append(key).append("=").append(value).append("\n");
     }

@@ -36,8 +36,10 @@ struct BackupManifestText
 
 // "backup.ini" for `head` and `files`, in that order: a comment line, the
 // [backup] section, then one section per file; "key=value" lines, LF line
-// ends. A value cannot be quoted there, so one holding a line end is refused
-// (with the key it was for) rather than written.
+// ends. A value cannot be quoted there, so one the manifest's reader would
+// refuse (ManifestValueFault: no value, a line end, a blank at its start, a control
+// character, bytes that are not UTF-8) is refused, with the key it was for,
+// rather than written.
 BackupManifestText ComposeBackupManifest(const BackupManifestHead& head,
                                          const std::vector<BackupManifestFile>& files);
 

@@ -1,34 +1,27 @@
 #include "operations/backup_plan.h"
 
 #include "jobs/script_quoting.h"
+#include "operations/manifest_memories.h"
 
-#include <array>
 #include <cstdint>
 
 namespace {
 
-struct MemoryRow
+bool IsPortable(char c)
 {
-    std::string_view memory;
-    std::string_view file;
-    char format;
-    bool fuseOrLock; // out of a bootloader's reach
-};
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+}
 
-// The order of the backup folder's manifest.
-constexpr std::array<MemoryRow, 9> kRows{{
-    {"flash", "flash.hex", 'i', false},
-    {"eeprom", "eeprom.hex", 'i', false},
-    {"efuse", "efuse.raw", 'r', true},
-    {"hfuse", "hfuse.raw", 'r', true},
-    {"lfuse", "lfuse.raw", 'r', true},
-    {"fuse", "fuse.raw", 'r', true},
-    {"lock", "lock.raw", 'r', true},
-    {"signature", "signature.raw", 'r', false},
-    {"calibration", "calibration.raw", 'r', false},
-}};
+std::string TwoDigits(int value)
+{
+    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
+           static_cast<char>('0' + value % 10);
+}
 
-bool PartHas(const PartEntry& part, std::string_view memory)
+} // namespace
+
+bool PartHasMemory(const PartEntry& part, std::string_view memory)
 {
     if (memory == "flash") {
         return part.flashSize > 0;
@@ -51,26 +44,12 @@ bool PartHas(const PartEntry& part, std::string_view memory)
     return false;
 }
 
-bool IsPortable(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '-';
-}
-
-std::string TwoDigits(int value)
-{
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-           static_cast<char>('0' + value % 10);
-}
-
-} // namespace
-
 BackupPlan PlanBackup(const PartEntry& part, const ProgrammerEntry* programmer)
 {
     const bool bootloader = programmer != nullptr && programmer->bootloader;
     BackupPlan plan;
-    for (const MemoryRow& row : kRows) {
-        if (!PartHas(part, row.memory)) {
+    for (const ManifestMemory& row : kManifestMemories) {
+        if (!PartHasMemory(part, row.memory)) {
             continue;
         }
         if (bootloader && row.fuseOrLock) {
@@ -88,12 +67,8 @@ BackupPlan PlanBackup(const PartEntry& part, const ProgrammerEntry* programmer)
 
 std::string BackupFileName(std::string_view memory)
 {
-    for (const MemoryRow& row : kRows) {
-        if (row.memory == memory) {
-            return std::string(row.file);
-        }
-    }
-    return {};
+    const ManifestMemory* row = FindManifestMemory(memory);
+    return row != nullptr ? std::string(row->file) : std::string();
 }
 
 std::string BackupArguments(const BackupPlan& plan, std::string_view folder)

@@ -28,6 +28,10 @@ struct BackupPlan
     std::string leftOutReason;
 };
 
+// Whether `part` has the memory avrdude calls `memory`, of those a backup
+// folder can hold a file of: a signature only when the catalogue gives one.
+bool PartHasMemory(const PartEntry& part, std::string_view memory);
+
 // The memories to read from `part` through `programmer` (nullptr: one not in
 // the catalogue, taken to reach the chip itself). A bootloader cannot read
 // fuses or lock bits: they are left out, and the plan says so.

@@ -12,20 +12,21 @@ struct ManifestMemory
     // Written back into the chip by a restore. The signature and the
     // calibration bytes are kept only to tell the chip the backup came from.
     bool restored;
+    bool fuseOrLock; // out of a bootloader's reach
 };
 
 // In the order of the backup job, its manifest and a restore: the data first,
 // the fuses next, the lock last, since lock bits can bar writing the rest.
 inline constexpr std::array<ManifestMemory, 9> kManifestMemories{{
-    {"flash", "flash.hex", 'i', true},
-    {"eeprom", "eeprom.hex", 'i', true},
-    {"efuse", "efuse.raw", 'r', true},
-    {"hfuse", "hfuse.raw", 'r', true},
-    {"lfuse", "lfuse.raw", 'r', true},
-    {"fuse", "fuse.raw", 'r', true},
-    {"lock", "lock.raw", 'r', true},
-    {"signature", "signature.raw", 'r', false},
-    {"calibration", "calibration.raw", 'r', false},
+    {"flash", "flash.hex", 'i', true, false},
+    {"eeprom", "eeprom.hex", 'i', true, false},
+    {"efuse", "efuse.raw", 'r', true, true},
+    {"hfuse", "hfuse.raw", 'r', true, true},
+    {"lfuse", "lfuse.raw", 'r', true, true},
+    {"fuse", "fuse.raw", 'r', true, true},
+    {"lock", "lock.raw", 'r', true, true},
+    {"signature", "signature.raw", 'r', false, false},
+    {"calibration", "calibration.raw", 'r', false, false},
 }};
 
 // The memory avrdude calls `memory`, or nullptr when a backup holds no such

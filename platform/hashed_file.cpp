@@ -1,68 +1,29 @@
 #include "platform/hashed_file.h"
 
+#include "platform/file_descriptor.h"
 #include "platform/sha256.h"
 
-#include <array>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr std::size_t kPiece = 64 * 1024;
-
 std::string Reason(int error)
 {
-    switch (error) {
-    case ENOENT:
-        return "there is no such file";
-    case EACCES:
-        return "you may not read it";
-    case ELOOP:
-        return "it is a symbolic link, and a backup holds only files of its own";
-    default:
-        return std::strerror(error);
-    }
+    return error == ELOOP ? "it is a symbolic link, and a backup holds only files of its own"
+                          : FileReadReason(error);
 }
 
 // What keeps the file at `status` from being read, or the empty text.
 std::string KindFault(const struct stat& status)
 {
-    if (S_ISLNK(status.st_mode)) {
-        return Reason(ELOOP);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return "it is a folder";
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return "it is not a regular file";
-    }
-    return {};
+    return S_ISLNK(status.st_mode) ? Reason(ELOOP) : FileKindFault(status.st_mode);
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
-HashedFile ReadHashedFile(const std::string& path, std::uint64_t largest)
+HashedFile ReadHashedFile(const std::string& path, std::uint64_t largest, HashedBytes keep)
 {
     HashedFile file;
     struct stat named
@@ -81,7 +42,7 @@ HashedFile ReadHashedFile(const std::string& path, std::uint64_t largest)
     if (file.size > largest) {
         return file;
     }
-    const Descriptor descriptor(
+    const FileDescriptor descriptor(
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat opened
     {
@@ -95,26 +56,22 @@ HashedFile ReadHashedFile(const std::string& path, std::uint64_t largest)
         return file;
     }
     Sha256 digest;
-    std::array<char, kPiece> piece;
-    while (file.bytes.size() <= largest) {
-        const ssize_t got = ::read(descriptor.Get(), piece.data(), piece.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            file.fault = Reason(errno);
-            file.bytes.clear();
-            return file;
-        }
-        if (got == 0) {
-            break;
-        }
-        const std::string_view bytes(piece.data(), static_cast<std::size_t>(got));
+    std::uint64_t size = 0;
+    const int error = ReadInPieces(descriptor.Get(), [&](std::string_view bytes) {
         digest.Update(bytes);
-        file.bytes += bytes;
+        size += bytes.size();
+        if (keep == HashedBytes::Kept) {
+            file.bytes += bytes;
+        }
+        return size <= largest;
+    });
+    if (error != 0) {
+        file.fault = Reason(error);
+        file.bytes.clear();
+        return file;
     }
     // It may have changed size since it was looked at.
-    file.size = file.bytes.size();
+    file.size = size;
     if (file.size > largest) {
         file.bytes.clear();
         return file;

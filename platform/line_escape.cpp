@@ -1,26 +1,12 @@
 #include "platform/line_escape.h"
 
-namespace {
+#include "catalogue/text_helpers.h"
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
+namespace {
 
 bool NeedsEscape(unsigned char byte)
 {
     return byte < 0x20 || byte == 0x7f || byte == '%';
-}
-
-int HexValue(char digit)
-{
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -32,8 +18,7 @@ std::string EscapeForLine(std::string_view text)
         const auto byte = static_cast<unsigned char>(c);
         if (NeedsEscape(byte)) {
             escaped += '%';
-            escaped += kHexDigits[byte >> 4];
-            escaped += kHexDigits[byte & 0x0f];
+            AppendHexByte(escaped, byte);
         } else {
             escaped += c;
         }
@@ -55,8 +40,8 @@ std::optional<std::string> UnescapeLine(std::string_view escaped)
             text += escaped[i];
             continue;
         }
-        const int high = i + 2 < escaped.size() ? HexValue(escaped[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(escaped[i + 2]) : -1;
+        const int high = i + 2 < escaped.size() ? HexDigitValue(escaped[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(escaped[i + 2]) : -1;
         if (low < 0 || (high == 0 && low == 0)) {
             return std::nullopt;
         }

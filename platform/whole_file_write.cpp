@@ -1,5 +1,7 @@
 #include "platform/whole_file_write.h"
 
+#include "platform/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,75 +12,96 @@
 
 namespace {
 
-std::string Reason(const char* what, int error)
-{
-    return std::string(what) + ": " + std::strerror(error);
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            errno = written == 0 ? ENOSPC : errno;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-} // namespace
-
-std::string WriteFileWhole(const std::string& path, std::string_view bytes)
+// The folder of `path` with its trailing '/', or empty for the current one.
+std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    // In the same folder, so that the rename never crosses a file system;
-    // made anew (never an old file taken over), with the mode the user's
-    // umask gives an ordinary new file.
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A new temporary file beside `path`, open for writing; its name goes into
+// `temporary`. In the same folder, so that the rename never crosses a file
+// system; made anew, never an old file taken over.
+int CreateBeside(const std::string& path, mode_t mode, std::string& temporary)
+{
+    const std::string folder = FolderOf(path);
+    const std::string name = path.substr(folder.size());
     static unsigned counter = 0;
-    std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temporary = folder + "." + name + "." + std::to_string(getpid()) + "." +
                     std::to_string(++counter) + ".tmp";
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
     }
-    if (fd < 0) {
-        return Reason("cannot create a file in the folder", errno);
+    return fd;
+}
+
+// Writes, syncs and closes the new file, then renames it over `path`.
+WholeFileFault Replace(FileDescriptor& file, const std::string& temporary, const std::string& path,
+                       std::string_view bytes, mode_t exactMode)
+{
+    int error = exactMode != 0 && ::fchmod(file.Get(), exactMode) != 0 ? errno : 0;
+    if (error == 0) {
+        error = WriteAll(file.Get(), bytes);
     }
-    std::string fault;
-    if (!WriteAll(fd, bytes)) {
-        fault = Reason("cannot write", errno);
-    } else if (fsync(fd) != 0) {
-        fault = Reason("cannot write", errno);
+    if (error == 0 && ::fsync(file.Get()) != 0) {
+        error = errno;
     }
-    if (close(fd) != 0 && fault.empty()) {
-        fault = Reason("cannot write", errno);
+    if (const int closeError = file.Close(); error == 0) {
+        error = closeError;
     }
-    if (fault.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        fault = Reason("cannot rename the new file", errno);
+    if (error != 0) {
+        return {"cannot write", error};
     }
-    if (!fault.empty()) {
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        return {"cannot rename the new file", errno};
+    }
+    return {};
+}
+
+// The rename itself reaches the disk with the folder. Some file systems
+// cannot sync a folder; the rename stands there all the same.
+int SyncFolder(const std::string& folder)
+{
+    const FileDescriptor fd(
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        return errno;
+    }
+    return fsync(fd.Get()) != 0 && errno != EINVAL ? errno : 0;
+}
+
+} // namespace
+
+std::string WholeFileFault::Reason() const
+{
+    return error == 0 ? std::string() : step + ": " + std::strerror(error);
+}
+
+WholeFileFault WriteFileWhole(const std::string& path, std::string_view bytes,
+                              const WholeFileMode& mode)
+{
+    std::string temporary;
+    FileDescriptor file(CreateBeside(path, mode.exactMode != 0 ? mode.exactMode : 0666, temporary));
+    if (file.Get() < 0) {
+        return {"cannot create a file in the folder", errno};
+    }
+    if (WholeFileFault fault = Replace(file, temporary, path, bytes, mode.exactMode);
+        fault.error != 0) {
         unlink(temporary.c_str());
         return fault;
     }
-    // The rename itself reaches the disk with the folder. Some file systems
-    // cannot sync a folder; the rename stands there all the same.
-    const int folderFd =
-        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
+    const int syncError = SyncFolder(FolderOf(path));
+    if (mode.folderSyncMatters && syncError != 0) {
+        return {"cannot sync the folder", syncError};
     }
-    return fault;
+    return {};
+}
+
+std::string WriteFileWhole(const std::string& path, std::string_view bytes)
+{
+    return WriteFileWhole(path, bytes, WholeFileMode{}).Reason();
 }

@@ -1,5 +1,7 @@
 #include "settings/preset_file.h"
 
+#include "catalogue/text_helpers.h"
+
 #include <optional>
 #include <set>
 
@@ -9,7 +11,6 @@ constexpr std::string_view kHeader =
     "# Korvel presets: one [preset] section for each, in the order of the preset list.\n"
     "# Text values stand in double quotes; \\\\ \\\" \\n \\r \\t and \\xHH are escapes.\n";
 constexpr std::string_view kSection = "preset";
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // A text field of a preset and its key in the file, in the order written.
 struct TextField
@@ -74,8 +75,7 @@ std::string Quoted(std::string_view text)
         default:
             if (byte < 0x20 || byte == 0x7f) {
                 quoted += "\\x";
-                quoted += kHexDigits[byte >> 4];
-                quoted += kHexDigits[byte & 0x0f];
+                AppendHexByte(quoted, byte);
             } else {
                 quoted += c;
             }
@@ -95,20 +95,6 @@ std::string InQuotes(std::string_view text)
     std::string quoted(1, '"');
     quoted.append(text) += '"';
     return quoted;
-}
-
-int HexValue(char digit)
-{
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    return -1;
 }
 
 // Reads one text file into presets, stopping at the first fault.
@@ -326,8 +312,8 @@ private:
             text += '\t';
             return 1;
         case 'x':
-            if (rest.size() >= 3 && HexValue(rest[1]) >= 0 && HexValue(rest[2]) >= 0) {
-                text += static_cast<char>(HexValue(rest[1]) * 16 + HexValue(rest[2]));
+            if (rest.size() >= 3 && HexDigitValue(rest[1]) >= 0 && HexDigitValue(rest[2]) >= 0) {
+                text += static_cast<char>(HexDigitValue(rest[1]) * 16 + HexDigitValue(rest[2]));
                 return 3;
             }
             return std::nullopt;

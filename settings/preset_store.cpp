@@ -1,5 +1,7 @@
 #include "settings/preset_store.h"
 
+#include "platform/file_descriptor.h"
+#include "platform/whole_file_write.h"
 #include "settings/preset_file.h"
 
 #include <cerrno>
@@ -35,67 +37,6 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-
-    int Get() const { return m_fd; }
-    // Closes now, so that a failing close is seen; the errno, or 0.
-    int Close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
-
-// The whole of an open file, or the errno that stopped reading it.
-int ReadAll(int fd, std::string& text)
-{
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return errno;
-        }
-        if (got == 0) {
-            return 0;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-int WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t put = ::write(fd, text.data(), text.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put < 0) {
-            return errno;
-        }
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return 0;
-}
-
 // mkdir -p with mode 0700; the errno of the first folder that could not be
 // made, or 0.
 int MakeFolders(const std::string& folder)
@@ -115,19 +56,6 @@ int MakeFolders(const std::string& folder)
             return 0;
         }
     }
-}
-
-int SyncFolder(const std::string& folder)
-{
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        return errno;
-    }
-    // Some file systems cannot sync a folder; the rename stands there anyway.
-    if (::fsync(fd.Get()) != 0 && errno != EINVAL) {
-        return errno;
-    }
-    return 0;
 }
 
 // "-YYYYMMDD-HHMMSS" for now, in local time.
@@ -194,7 +122,7 @@ PresetStore::Loaded PresetStore::Peek() const
 PresetStore::Loaded PresetStore::Read(bool setBrokenAside) const
 {
     Loaded loaded;
-    Descriptor fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0 && errno == ENOENT) {
         return loaded;
     }
@@ -206,7 +134,10 @@ PresetStore::Loaded PresetStore::Read(bool setBrokenAside) const
         loaded.error = ErrorText(errno);
     } else if (::fstat(fd.Get(), &status) == 0 && S_ISDIR(status.st_mode)) {
         loaded.error = ErrorText(EISDIR);
-    } else if (const int error = ReadAll(fd.Get(), text)) {
+    } else if (const int error = ReadInPieces(fd.Get(), [&text](std::string_view piece) {
+                   text += piece;
+                   return true;
+               })) {
         loaded.error = ErrorText(error);
     } else {
         PresetFileReading reading = ReadPresetFile(text);
@@ -228,30 +159,8 @@ std::string PresetStore::Save(const std::vector<Preset>& presets) const
     if (const int error = MakeFolders(folder)) {
         return ErrorText(error);
     }
-    std::string temporary = m_path + ".new-XXXXXX";
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.Get() < 0) {
-        return ErrorText(errno);
-    }
-    int error = ::fchmod(fd.Get(), 0600) != 0 ? errno : 0;
-    if (error == 0) {
-        error = WriteAll(fd.Get(), FormatPresetFile(presets));
-    }
-    if (error == 0 && ::fsync(fd.Get()) != 0) {
-        error = errno;
-    }
-    if (const int closeError = fd.Close(); error == 0) {
-        error = closeError;
-    }
-    if (error == 0 && ::rename(temporary.c_str(), m_path.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return ErrorText(error);
-    }
-    if (const int syncError = SyncFolder(folder)) {
-        return ErrorText(syncError);
-    }
-    return {};
+    // Private: presets may hold a programmer's port or a user's paths.
+    const WholeFileFault fault =
+        WriteFileWhole(m_path, FormatPresetFile(presets), WholeFileMode{0600, true});
+    return fault.error != 0 ? ErrorText(fault.error) : std::string();
 }

@@ -1,5 +1,7 @@
 #include "operations/backup_manifest_writer.h"
 
+#include "operations/backup_manifest_reader.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +89,49 @@ TEST(ComposeBackupManifest, RefusesAValueWithALineEnd)
         const BackupManifestText manifest = ComposeBackupManifest(head, {});
         EXPECT_EQ(manifest.text, "") << key;
         EXPECT_EQ(manifest.fault, "The value of \"" + std::string(key) + "\" holds a line end");
+    }
+}
+
+// A value is written exactly when the manifest's reader takes it back as it
+// is: each refused value is one the reader refuses in a manifest written by
+// hand, each written one comes back unchanged.
+TEST(ComposeBackupManifest, RefusesWhatItsReaderRefusesAndWritesWhatItReadsBack)
+{
+    const std::vector<BackupManifestFile> files{{"flash", "flash.hex", 1, kDigestA}};
+    const std::string good = ComposeBackupManifest(Head(), files).text;
+    ASSERT_TRUE(ReadBackupManifest(good).Usable());
+    const std::pair<std::string, std::string> cases[] = {
+        {"ATmega\x01"
+         "328P",
+         "a control character (byte 0x01)"},
+        {"ATmega328P\x7F", "a control character (byte 0x7F)"},
+        {"ATmega\xFF", "byte 0xFF, not UTF-8 text"},
+        {"ATmega\xC3", "byte 0xC3, not UTF-8 text"},
+        {"ATmega\xC0\xAF", "byte 0xC0, not UTF-8 text"},
+        {"ATmega\xED\xA0\x80", "byte 0xED, not UTF-8 text"},
+        {"", "nothing"},
+        {" ATmega328P", "a blank at its start"},
+        {"\tATmega328P", "a blank at its start"},
+        {"ATmega328P \xC2\xB5\tx ", ""},
+        {"ATmega328P \xE2\x80\x93 \xF0\x9F\x94\x8C", ""},
+    };
+    for (const auto& [value, fault] : cases) {
+        BackupManifestHead head = Head();
+        head.part = value;
+        const BackupManifestText manifest = ComposeBackupManifest(head, files);
+        std::string byHand = good;
+        byHand.replace(byHand.find("part=ATmega328P"), 15, "part=" + value);
+        const ManifestReading reading = ReadBackupManifest(byHand);
+        if (fault.empty()) {
+            EXPECT_EQ(manifest.fault, "") << value;
+            EXPECT_EQ(manifest.text, byHand) << value;
+            ASSERT_TRUE(reading.Usable()) << value << ": " << reading.fault;
+            EXPECT_EQ(reading.manifest.part, value);
+        } else {
+            EXPECT_EQ(manifest.fault, "The value of \"part\" holds " + fault) << value;
+            EXPECT_EQ(manifest.text, "") << value;
+            EXPECT_FALSE(reading.Usable()) << value;
+        }
     }
 }
 

@@ -30,6 +30,31 @@ TEST(HashedFile, ReadsAFileInPiecesWithItsDigest)
     }
 }
 
+// The backup's manifest takes only the size and the digest: the same, with
+// none of the bytes kept.
+TEST(HashedFile, DroppingTheBytesGivesTheSameSizeAndDigest)
+{
+    const BackupFolder folder;
+    // Larger than one piece of the read, and not a multiple of it.
+    std::string big(200000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>(i * 7 + 3);
+    }
+    folder.Write("big.hex", big);
+    folder.Write("empty.raw", "");
+    const std::pair<const char*, std::string> cases[] = {
+        {"big.hex", Sha256Hex(big)},
+        {"empty.raw", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+    };
+    for (const auto& [name, sha256] : cases) {
+        const HashedFile file = ReadHashedFile(folder.PathOf(name), 1u << 20, HashedBytes::Dropped);
+        EXPECT_EQ(file.fault, "") << name;
+        EXPECT_EQ(file.size, std::string_view(name) == "big.hex" ? big.size() : 0u) << name;
+        EXPECT_EQ(file.bytes, "") << name;
+        EXPECT_EQ(file.sha256, sha256) << name;
+    }
+}
+
 TEST(HashedFile, AFileLargerThanAskedIsNotRead)
 {
     const BackupFolder folder;
@@ -60,10 +85,12 @@ TEST(HashedFile, WhatIsNoFileOfTheFolderSaysWhy)
         {"pipe", "it is not a regular file"},
     };
     for (const auto& [name, fault] : cases) {
-        const HashedFile file = ReadHashedFile(folder.PathOf(name), 100);
-        EXPECT_EQ(file.fault, fault) << name;
-        EXPECT_EQ(file.bytes, "") << name;
-        EXPECT_EQ(file.sha256, "") << name;
+        for (const HashedBytes keep : {HashedBytes::Kept, HashedBytes::Dropped}) {
+            const HashedFile file = ReadHashedFile(folder.PathOf(name), 100, keep);
+            EXPECT_EQ(file.fault, fault) << name;
+            EXPECT_EQ(file.bytes, "") << name;
+            EXPECT_EQ(file.sha256, "") << name;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,40 @@ TEST_F(WriteFileWhole_, WritesANewFileOrReplacesAnOldOneAndLeavesNothingBeside)
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+// A private file is 0600 whatever the umask and whatever mode the file it
+// replaces had; a fault names its step and keeps the errno for a caller's own
+// words.
+TEST_F(WriteFileWhole_, AnExactModeStandsWhateverTheUmaskOrTheOldFile)
+{
+    const mode_t saved = umask(0);
+    // 0277 would leave a new file read-only for its owner.
+    const std::pair<mode_t, bool> cases[] = {{0, false}, {022, true}, {077, true}, {0277, true}};
+    for (const auto& [mask, replacing] : cases) {
+        umask(mask);
+        if (replacing) {
+            std::ofstream(m_dir / "presets.ini") << "old";
+            fs::permissions(m_dir / "presets.ini", fs::perms(0644));
+        }
+        const WholeFileFault fault =
+            WriteFileWhole(Path("presets.ini"), "new", WholeFileMode{0600, true});
+        EXPECT_EQ(fault.error, 0) << mask;
+        EXPECT_EQ(fault.Reason(), "") << mask;
+        struct stat status
+        {
+        };
+        ASSERT_EQ(stat(Path("presets.ini").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << mask;
+        EXPECT_EQ(Contents("presets.ini"), "new") << mask;
+    }
+    umask(saved);
+    EXPECT_EQ(Names(), std::vector<std::string>{"presets.ini"});
+
+    const WholeFileFault missing =
+        WriteFileWhole(Path("no such folder/presets.ini"), "new", WholeFileMode{0600, true});
+    EXPECT_EQ(missing.error, ENOENT);
+    EXPECT_EQ(missing.Reason(), "cannot create a file in the folder: No such file or directory");
 }
 
 TEST_F(WriteFileWhole_, AFolderThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
