@@ -50,6 +50,12 @@ std::string FileFault(std::string_view folder, const BackupFileEntry& entry, con
                           static_cast<std::uint64_t>(flash ? part.flashSize : part.eepromSize),
                           Concat({flash ? "flash" : "EEPROM", " of the ", part.desc}));
         write.dataBytes = check.dataBytes;
+        // avrdude leaves the trailing 0xFF bytes out of a flash read, so an
+        // erased flash gives a file without data records. Its restore erases
+        // the chip and writes nothing, which gives that flash back.
+        if (flash && check.noData) {
+            return {};
+        }
         return check.fault;
     }
     if (memory.restored && file.size != 1) {

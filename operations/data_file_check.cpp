@@ -297,6 +297,7 @@ DataFileCheck CheckDataFile(std::string_view bytes, DataFormat format,
         return check;
     }
     if (check.dataBytes == 0) {
+        check.noData = true;
         check.fault = format == DataFormat::Elf ? "no loadable segments" : "no data records";
     } else if (memorySize && check.end > *memorySize) {
         check.fault = Concat({"its data reaches byte ", WithThousands(check.end), ", beyond the ",

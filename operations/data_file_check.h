@@ -26,6 +26,8 @@ struct DataFileCheck
     // for plus 1: for a raw file both are its size.
     std::uint64_t dataBytes = 0;
     std::uint64_t end = 0;
+    // Every record well formed, but none gives data (the only fault then).
+    bool noData = false;
 
     bool Usable() const { return fault.empty(); }
 };

@@ -25,9 +25,13 @@ std::string_view MemoryTitle(std::string_view memory)
     return memory;
 }
 
-// "flash.hex, 28,672 bytes" or "11011110 (0xDE)".
+// "flash.hex, 28,672 bytes", "flash.hex, no data: left erased" or
+// "11011110 (0xDE)".
 std::string WhatIsWritten(const RestoreWrite& write)
 {
+    if (write.memory->format == 'i' && write.dataBytes == 0) {
+        return Concat({write.memory->file, ", no data: left erased"});
+    }
     if (write.memory->format == 'i') {
         return Concat({write.memory->file, ", ", WithThousands(write.dataBytes),
                        write.dataBytes == 1 ? " byte" : " bytes"});

@@ -88,6 +88,24 @@ TEST(BackupCheck, AGoodFolderGivesItsWritesInRestoreOrderWithoutSignatureAndCali
     }
 }
 
+// avrdude writes the flash of a blank chip as an end record alone; its
+// restore erases the chip and writes nothing, which is that flash again.
+TEST(BackupCheck, AnErasedFlashIsRestoredAsNoDataWhileAnEmptyEepromIsRefused)
+{
+    const BackupFolder folder;
+    folder.Fill(WholeChipWith("flash", ":00000001FF\n"));
+    const BackupCheck check = CheckBackupFolder(folder.Path(), Atmega328p());
+    ASSERT_TRUE(check.Usable()) << check.fault;
+    ASSERT_FALSE(check.writes.empty());
+    EXPECT_EQ(check.writes[0].memory->memory, "flash");
+    EXPECT_EQ(check.writes[0].dataBytes, 0u);
+
+    // A broken end record is still a fault, erased flash or not.
+    folder.Fill(WholeChipWith("flash", ":00000001FE\n"));
+    EXPECT_EQ(CheckBackupFolder(folder.Path(), Atmega328p()).fault,
+              "flash.hex: line 1: the checksum is 0xFE, the record needs 0xFF");
+}
+
 TEST(BackupCheck, ABackupThroughABootloaderRestoresFlashAndEepromAlone)
 {
     const BackupFolder folder;

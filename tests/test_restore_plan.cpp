@@ -88,6 +88,15 @@ TEST(RestorePlan, TheQuestionSaysWhatTheBackupLeftOut)
     EXPECT_EQ(question.find("fuse byte:"), std::string::npos) << question;
 }
 
+TEST(RestorePlan, AnErasedFlashIsSaidToBeLeftErased)
+{
+    BackupCheck check = WholeChip("/b");
+    check.writes[0].dataBytes = 0;
+    const std::string question = RestoreQuestion("/b", "ATmega328P", "usbasp", check);
+    EXPECT_NE(question.find("- flash: flash.hex, no data: left erased\n"), std::string::npos)
+        << question;
+}
+
 TEST(RestorePlan, TheRefusalAndTheFolderName)
 {
     EXPECT_EQ(RestoreRefusal("/b/m", "flash.hex: there is no such file"),
