@@ -31,6 +31,12 @@ void ChipRestore::Run()
         ShowError(RestoreRefusal(folder, check.fault));
         return;
     }
+    const std::string bootloaderFault =
+        BootloaderRestoreFault(check, programmer != nullptr && programmer->bootloader);
+    if (!bootloaderFault.empty()) {
+        ShowError(RestoreRefusal(folder, bootloaderFault));
+        return;
+    }
     if (!ConfirmBytes(*job, programmer, check)) {
         return;
     }

@@ -90,6 +90,18 @@ std::string RestoreQuestion(std::string_view folder, std::string_view part,
     return text;
 }
 
+std::string BootloaderRestoreFault(const BackupCheck& check, bool bootloader)
+{
+    for (const RestoreWrite& write : check.writes) {
+        if (bootloader && write.memory->memory == "flash" && write.dataBytes == 0) {
+            return Concat({write.memory->file,
+                           ": it holds no data, the image of an erased flash, and a bootloader "
+                           "cannot erase the chip: the program on it would stay"});
+        }
+    }
+    return {};
+}
+
 std::string RestoreRefusal(std::string_view folder, std::string_view fault)
 {
     return Concat({"Cannot restore from \"", folder, "\": ", fault, ". Nothing was written."});

@@ -20,6 +20,12 @@ std::string RestoreArguments(std::string_view safemode, const std::vector<Restor
 std::string RestoreQuestion(std::string_view folder, std::string_view part,
                             std::string_view programmer, const BackupCheck& check);
 
+// Why a checked backup cannot be restored through a bootloader, or empty.
+// Its flash image may hold no data: avrdude writes an erased flash so, and
+// a restore then relies on the chip erase before the flash write, which a
+// bootloader does not do, so the program on the chip would stay.
+std::string BootloaderRestoreFault(const BackupCheck& check, bool bootloader);
+
 // The error when the backup folder `folder` fails its check with `fault`.
 std::string RestoreRefusal(std::string_view folder, std::string_view fault);
 

@@ -169,6 +169,12 @@ void ChipRestoreTest::aRefusedFolderSaysWhyAndRunsNothing_data()
            "the backup's folder";
     QTest::newRow("not a backup folder") << "manifest"
                                          << "backup.ini: there is no such file";
+    // avrdude writes an erased flash as an end record alone; through a
+    // bootloader, which erases nothing, the old program would stay.
+    QTest::newRow("an erased flash through a bootloader")
+        << "erased"
+        << "flash.hex: it holds no data, the image of an erased flash, and a bootloader cannot "
+           "erase the chip: the program on it would stay";
 }
 
 void ChipRestoreTest::aRefusedFolderSaysWhyAndRunsNothing()
@@ -181,6 +187,11 @@ void ChipRestoreTest::aRefusedFolderSaysWhyAndRunsNothing()
         m_backup->Write("flash.hex", flash);
     } else if (change == "part") {
         m_backup->Fill(Backup(), "ATmega328P");
+    } else if (change == "erased") {
+        std::vector<BackupMemoryFile> erased = Backup();
+        erased[0].bytes = ":00000001FF\n";
+        m_backup->Fill(erased, "ATtiny85");
+        QVERIFY(List(PAGE_SETUP, IDC_MAIN_LIST)->SelectString(-1, "boot") >= 0);
     } else if (change == "path") {
         m_backup->EditManifest("file=flash.hex", "file=../flash.hex");
     } else {

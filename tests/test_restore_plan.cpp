@@ -97,6 +97,26 @@ TEST(RestorePlan, AnErasedFlashIsSaidToBeLeftErased)
         << question;
 }
 
+TEST(RestorePlan, AnErasedFlashCannotBeRestoredThroughABootloader)
+{
+    struct Case
+    {
+        std::uint64_t flashBytes;
+        bool bootloader;
+        bool refused;
+    };
+    for (const Case& c : {Case{0, true, true}, Case{0, false, false}, Case{700, true, false},
+                          Case{700, false, false}}) {
+        BackupCheck check = WholeChip("/b");
+        check.writes[0].dataBytes = c.flashBytes;
+        const std::string fault = BootloaderRestoreFault(check, c.bootloader);
+        EXPECT_EQ(fault.empty(), !c.refused) << c.flashBytes << " " << c.bootloader;
+        if (c.refused) {
+            EXPECT_EQ(fault.rfind("flash.hex: it holds no data", 0), 0u) << fault;
+        }
+    }
+}
+
 TEST(RestorePlan, TheRefusalAndTheFolderName)
 {
     EXPECT_EQ(RestoreRefusal("/b/m", "flash.hex: there is no such file"),
