@@ -243,3 +243,10 @@ std::string Concat(std::initializer_list<std::string_view> pieces)
     }
     return text;
 }
+
+std::string TimeText(const std::tm& time, const char* format)
+{
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, format, &time);
+    return std::string(text, length);
+}

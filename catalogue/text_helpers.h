@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -87,3 +88,7 @@ std::string DirectoryOf(std::string_view path);
 // text when the path of the executable cannot be found. Files kept beside the
 // program are addressed by appending their bare names.
 std::string GetProgramDir();
+
+// `time` as strftime writes it with `format` ("%Y%m%d-%H%M%S"): the one way
+// dates go into file and folder names and into a backup's manifest.
+std::string TimeText(const std::tm& time, const char* format);

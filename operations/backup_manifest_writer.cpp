@@ -1,5 +1,6 @@
 #include "operations/backup_manifest_writer.h"
 
+#include "catalogue/text_helpers.h"
 #include "operations/manifest_text.h"
 
 #include <string_view>
@@ -48,15 +49,6 @@ std::string Joined(const std::vector<std::string>& words)
     return joined;
 }
 
-std::string Digits(int value, int width)
-{
-    std::string digits = std::to_string(value < 0 ? 0 : value);
-    while (static_cast<int>(digits.size()) < width) {
-        digits.insert(digits.begin(), '0');
-    }
-    return digits;
-}
-
 } // namespace
 
 BackupManifestText ComposeBackupManifest(const BackupManifestHead& head,
@@ -85,7 +77,5 @@ BackupManifestText ComposeBackupManifest(const BackupManifestHead& head,
 
 std::string ManifestDate(const std::tm& local)
 {
-    return Digits(local.tm_year + 1900, 4) + "-" + Digits(local.tm_mon + 1, 2) + "-" +
-           Digits(local.tm_mday, 2) + " " + Digits(local.tm_hour, 2) + ":" +
-           Digits(local.tm_min, 2) + ":" + Digits(local.tm_sec, 2);
+    return TimeText(local, "%Y-%m-%d %H:%M:%S");
 }

@@ -1,5 +1,6 @@
 #include "operations/backup_plan.h"
 
+#include "catalogue/text_helpers.h"
 #include "jobs/script_quoting.h"
 #include "operations/manifest_memories.h"
 
@@ -11,12 +12,6 @@ bool IsPortable(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '_' || c == '-';
-}
-
-std::string TwoDigits(int value)
-{
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-           static_cast<char>('0' + value % 10);
 }
 
 } // namespace
@@ -97,9 +92,7 @@ std::string DefaultBackupFolder(std::string_view home, std::string_view partDesc
     for (const char c : partDesc) {
         folder += IsPortable(c) ? c : '_';
     }
-    folder += '-' + std::to_string(local.tm_year + 1900) + TwoDigits(local.tm_mon + 1) +
-              TwoDigits(local.tm_mday) + '-' + TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) +
-              TwoDigits(local.tm_sec);
+    folder += TimeText(local, "-%Y%m%d-%H%M%S");
     return folder;
 }
 

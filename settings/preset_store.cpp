@@ -1,5 +1,6 @@
 #include "settings/preset_store.h"
 
+#include "catalogue/text_helpers.h"
 #include "platform/file_descriptor.h"
 #include "platform/whole_file_write.h"
 #include "settings/preset_file.h"
@@ -64,9 +65,7 @@ std::string TimeStamp()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
+    return TimeText(local, "%Y%m%d-%H%M%S");
 }
 
 // Renames `path` to a name beside it that nothing has yet; the errno, or 0.
