@@ -5,6 +5,7 @@
 #include "operations/data_file_sniff.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -26,6 +27,12 @@ std::string WithCrLf(std::string_view text)
         crlf += c;
     }
     return crlf;
+}
+
+// The count of program headers an ELF header gives (bytes 44 and 45).
+std::uint64_t ProgramHeaderCount(std::string_view text)
+{
+    return static_cast<unsigned char>(text[44]) | static_cast<unsigned char>(text[45]) << 8;
 }
 
 bool Same(const DataFileCheck& a, const DataFileCheck& b)
@@ -64,8 +71,9 @@ KORVEL_FUZZ_ENTRY
     const DataFileCheck elf = CheckDataFile(text, DataFormat::Elf, 32768, "flash");
     FUZZ_CHECK(elf.line == 0 && elf.end == 0);
     if (elf.Usable()) {
-        // Loadable segments lie inside the file.
-        FUZZ_CHECK(elf.dataBytes > 0 && elf.dataBytes < text.size());
+        // Each loadable segment lies inside the file. A segment may span the
+        // whole file, headers included, and two may load the same bytes.
+        FUZZ_CHECK(elf.dataBytes > 0 && elf.dataBytes <= ProgramHeaderCount(text) * text.size());
         FUZZ_CHECK(SniffDataFile(text) == DataFileKind::Elf);
     }
     const DataFileKind kind = SniffDataFile(text);

@@ -188,11 +188,20 @@ TEST(CheckDataFile, ElfIsAnAvrProgramFileWithItsLoadableBytes)
     const std::string cutSegment = AvrElf({{1, 0, code}}).substr(0, 52 + 32 + 599);
     std::string tableOutside = AvrElf({});
     PutLittleEndian(tableOutside, 44, 1, 2); // one program header, none there
+    // Linkers may load the headers too: a segment from byte 0 to the end.
+    std::string wholeFile = AvrElf({{1, 0, code}});
+    PutLittleEndian(wholeFile, 52 + 4, 0, 4);
+    PutLittleEndian(wholeFile, 52 + 16, static_cast<std::uint32_t>(wholeFile.size()), 4);
+    // Two segments may load the same bytes to two addresses: both count.
+    std::string sameBytesTwice = AvrElf({{1, 0, code}, {1, 0x1000, code}});
+    PutLittleEndian(sameBytesTwice, 52 + 32 + 4, 52 + 64, 4);
     const Case cases[] = {
         // The size and the addresses are avrdude's to map to the memories.
         {"code", AvrElf({{1, 0, code}}), Elf, 512, "", 0, 600, 0},
         {"code and EEPROM, other segments not counted", AvrElf({{1, 0, code}, eeprom, note}), Elf,
          8192, "", 0, 604, 0},
+        {"a segment over the whole file", wholeFile, Elf, 8192, "", 0, 52 + 32 + 600, 0},
+        {"two segments over the same bytes", sameBytesTwice, Elf, 8192, "", 0, 1200, 0},
         {"no loadable segment", AvrElf({note}), Elf, 8192, "no loadable segments", 0},
         {"empty segments only", AvrElf({{1, 0x800100, ""}}), Elf, 8192, "no loadable segments", 0},
         {"not ELF", Lines({kData16, kEnd}), Elf, 8192, "not an ELF file", 0},
