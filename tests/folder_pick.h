@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QString>
 
@@ -11,5 +13,22 @@
 inline void PickFolder(QFileDialog* chooser, const QString& folder)
 {
     chooser->setDirectory(folder);
+    QMetaObject::invokeMethod(chooser, "accept");
+}
+
+// Answers an open file chooser with `file`, which need not exist, as a user
+// who goes into its folder, types its name and clicks Open. selectFile() is
+// lost the same way when the name field has the focus, so the name is typed
+// into the field itself.
+inline void PickFile(QFileDialog* chooser, const QString& file)
+{
+    const QFileInfo info(file);
+    chooser->setDirectory(info.absolutePath());
+    auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+    if (name == nullptr) {
+        chooser->selectFile(file);
+    } else {
+        name->setText(info.fileName());
+    }
     QMetaObject::invokeMethod(chooser, "accept");
 }

@@ -4,6 +4,7 @@
 #include "app/window_session.h"
 #include "avr_elf_fixture.h"
 #include "catalogue_fixture.h"
+#include "folder_pick.h"
 #include "message_recorder.h"
 #include "modal_box_catcher.h"
 #include "platform/combo_list.h"
@@ -388,8 +389,7 @@ void OperationsTest::fileChoosers()
         seenTitle = chooser->windowTitle();
         seenFilters = chooser->nameFilters();
         if (accept) {
-            chooser->selectFile(chosen);
-            QMetaObject::invokeMethod(chooser, "accept");
+            PickFile(chooser, chosen);
         } else {
             chooser->reject();
         }
