@@ -169,6 +169,25 @@ void AppendHexByte(std::string& text, unsigned char byte)
     text += kDigits[byte & 0x0f];
 }
 
+std::string HexByteText(unsigned char byte)
+{
+    std::string text = "0x";
+    AppendHexByte(text, byte);
+    return text;
+}
+
+std::string ListedWords(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == words.size() ? " and " : ", ";
+        }
+        text += words[i];
+    }
+    return text;
+}
+
 std::optional<unsigned> ReadByteLiteral(std::string_view text)
 {
     unsigned base = 10;

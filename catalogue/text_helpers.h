@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Keyed-text extraction: the text after the first occurrence of `key` up to
 // the next occurrence of `terminator` at or after it, or to the end of `text`.
@@ -71,6 +72,12 @@ int HexDigitValue(char digit);
 
 // `byte` appended to `text` as two upper-case hexadecimal digits.
 void AppendHexByte(std::string& text, unsigned char byte);
+
+// `byte` as C writes it in hex: "0x0F", "0xDE".
+std::string HexByteText(unsigned char byte);
+
+// The words as a sentence lists them: "a", "a and b", "a, b and c".
+std::string ListedWords(const std::vector<std::string>& words);
 
 // A number of at most 0xFF written whole: decimal digits, or "0x"/"0X" and
 // hexadecimal digits. nullopt for anything else, an empty text included.

@@ -1,26 +1,11 @@
 #include "operations/backup_questions.h"
 
-namespace {
-
-// "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == names.size() ? " and " : ", ";
-        }
-        text += names[i];
-    }
-    return text;
-}
-
-} // namespace
+#include "catalogue/text_helpers.h"
 
 std::string BackupReplaceQuestion(std::string_view folder, std::string_view part,
                                   const std::vector<std::string>& files)
 {
-    return "The folder \"" + std::string(folder) + "\" already holds " + Listed(files) +
+    return "The folder \"" + std::string(folder) + "\" already holds " + ListedWords(files) +
            ".\n\nReplace " + (files.size() == 1 ? "it" : "them") + " with a backup of the " +
            std::string(part) + "?";
 }

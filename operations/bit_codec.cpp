@@ -1,7 +1,8 @@
 #include "operations/bit_codec.h"
 
+#include "catalogue/text_helpers.h"
+
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -86,9 +87,7 @@ std::string BitsToImmediate(std::string_view bits)
 {
     std::string list;
     for (const char byte : BitsToBytes(bits)) {
-        char item[8];
-        std::snprintf(item, sizeof(item), "0x%02X,", static_cast<unsigned char>(byte));
-        list += item;
+        list += HexByteText(static_cast<unsigned char>(byte)) + ',';
     }
     if (!list.empty()) {
         list.pop_back();

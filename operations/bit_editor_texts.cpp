@@ -3,7 +3,6 @@
 #include "catalogue/text_helpers.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -69,9 +68,7 @@ std::string BitBoxText(const FuseByte* byte, int position)
 
 std::string ByteSummary(std::uint8_t value)
 {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(value));
-    std::string text = std::string(hex) + " = ";
+    std::string text = HexByteText(value) + " = ";
     for (int position = kBits - 1; position >= 0; --position) {
         text += (value >> position & 1u) != 0 ? '1' : '0';
     }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -23,13 +22,6 @@ constexpr std::array<std::int8_t, 256> kHexDigits = [] {
     }
     return values;
 }();
-
-std::string Hex2(unsigned value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", value & 0xFFu);
-    return text;
-}
 
 // The bytes of one record: at most 255 after the length or count byte, and
 // the checksum.
@@ -57,7 +49,7 @@ std::string ReadHexPairs(std::string_view digits, RecordBytes& record)
             const unsigned code = static_cast<unsigned char>(bad);
             return code > 0x20 && code < 0x7F
                        ? Concat({"'", std::string_view(&bad, 1), "', not a hex digit"})
-                       : Concat({"byte ", Hex2(code), ", not a hex digit"});
+                       : Concat({"byte ", HexByteText(code), ", not a hex digit"});
         }
         record.bytes[i / 2] = static_cast<std::uint8_t>(high << 4 | low);
     }
@@ -182,8 +174,8 @@ protected:
         const unsigned checksum = m_record.bytes[m_record.size - 1];
         const unsigned expected = (0x100u - SumOf(m_record, m_record.size - 1)) & 0xFFu;
         if (checksum != expected) {
-            return Concat(
-                {"the checksum is ", Hex2(checksum), ", the record needs ", Hex2(expected)});
+            return Concat({"the checksum is ", HexByteText(checksum), ", the record needs ",
+                           HexByteText(expected)});
         }
         return Take(m_record.bytes[3], length);
     }
@@ -193,10 +185,10 @@ private:
     {
         static constexpr std::size_t kLengths[] = {0, 0, 2, 4, 2, 4}; // by type; 00 any
         if (type > 5) {
-            return Concat({"record type ", Hex2(type), " is none of 0x00 to 0x05"});
+            return Concat({"record type ", HexByteText(type), " is none of 0x00 to 0x05"});
         }
         if (type != 0 && length != kLengths[type]) {
-            return Concat({"a record of type ", Hex2(type), " holds ",
+            return Concat({"a record of type ", HexByteText(type), " holds ",
                            std::to_string(kLengths[type]), " bytes, not ", std::to_string(length)});
         }
         const std::uint64_t value = BigEndian(m_record, 4, length);
@@ -254,8 +246,8 @@ protected:
         const unsigned checksum = m_record.bytes[m_record.size - 1];
         const unsigned expected = ~SumOf(m_record, m_record.size - 1) & 0xFFu;
         if (checksum != expected) {
-            return Concat(
-                {"the checksum is ", Hex2(checksum), ", the record needs ", Hex2(expected)});
+            return Concat({"the checksum is ", HexByteText(checksum), ", the record needs ",
+                           HexByteText(expected)});
         }
         if (type >= 1 && type <= 3) {
             AddData(BigEndian(m_record, 1, addressBytes), count - addressBytes - 1);

@@ -2,16 +2,7 @@
 
 #include "catalogue/text_helpers.h"
 
-#include <cstdio>
-
 namespace {
-
-std::string ByteName(unsigned char c)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(c));
-    return text;
-}
 
 // The length of the well-formed UTF-8 sequence at text[i], or 0 when there is
 // none (a stray continuation byte, an overlong form, a surrogate, a code
@@ -50,11 +41,11 @@ std::string ManifestCharacterFault(std::string_view line)
             return "a carriage return: the manifest's lines end in a line feed alone";
         }
         if ((c < 0x20 && c != '\t') || c == 0x7F) {
-            return "a control character (byte " + ByteName(c) + ")";
+            return "a control character (byte " + HexByteText(c) + ")";
         }
         const std::size_t length = Utf8Length(line, i);
         if (length == 0) {
-            return "byte " + ByteName(c) + ", not UTF-8 text";
+            return "byte " + HexByteText(c) + ", not UTF-8 text";
         }
         i += length;
     }

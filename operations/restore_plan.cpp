@@ -5,8 +5,6 @@
 #include "operations/file_fill_text.h"
 #include "operations/operation_arguments.h"
 
-#include <cstdio>
-
 namespace {
 
 // A memory as the question names it.
@@ -36,20 +34,8 @@ std::string WhatIsWritten(const RestoreWrite& write)
         return Concat({write.memory->file, ", ", WithThousands(write.dataBytes),
                        write.dataBytes == 1 ? " byte" : " bytes"});
     }
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(write.value));
-    return Concat({BytesToBits(std::string(1, static_cast<char>(write.value))), " (", hex, ")"});
-}
-
-// "a, b and c".
-std::string Listed(const std::vector<std::string>& words)
-{
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == words.size() ? " and " : ", ";
-        text += words[i];
-    }
-    return text;
+    return Concat({BytesToBits(std::string(1, static_cast<char>(write.value))), " (",
+                   HexByteText(write.value), ")"});
 }
 
 } // namespace
@@ -82,8 +68,8 @@ std::string RestoreQuestion(std::string_view folder, std::string_view part,
     text += Concat({"\n\nThe backup was made on ", manifest.date, " through ", manifest.programmer,
                     " (", version, ")."});
     if (!manifest.leftOut.empty()) {
-        text += Concat({" It holds no ", Listed(manifest.leftOut), " (", manifest.leftOutReason,
-                        "): the chip keeps its own."});
+        text += Concat({" It holds no ", ListedWords(manifest.leftOut), " (",
+                        manifest.leftOutReason, "): the chip keeps its own."});
     }
     text += "\n\nEach memory listed loses what it holds now, and is read back to verify it. "
             "Restore the chip?";

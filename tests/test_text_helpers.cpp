@@ -182,6 +182,22 @@ TEST(EqualsIgnoringCase, FoldsAsciiLettersOnly)
     EXPECT_FALSE(EqualsIgnoringCase("@", "`")); // differ by the case bit, but are no letters
 }
 
+TEST(HexByteText, TwoUpperCaseDigitsAfter0x)
+{
+    EXPECT_EQ(HexByteText(0x00), "0x00");
+    EXPECT_EQ(HexByteText(0x0F), "0x0F");
+    EXPECT_EQ(HexByteText(0xDE), "0xDE");
+}
+
+TEST(ListedWords, CommasAndTheLastJoinedByAnd)
+{
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(ListedWords(Words{}), "");
+    EXPECT_EQ(ListedWords(Words{"lfuse"}), "lfuse");
+    EXPECT_EQ(ListedWords(Words{"lfuse", "lock"}), "lfuse and lock");
+    EXPECT_EQ(ListedWords(Words{"hfuse", "lfuse", "lock"}), "hfuse, lfuse and lock");
+}
+
 TEST(DirectoryOf, KeepsTheTrailingSeparator)
 {
     EXPECT_EQ(DirectoryOf("/usr/local/bin/korvel"), "/usr/local/bin/");
