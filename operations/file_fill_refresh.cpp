@@ -1,9 +1,7 @@
 #include "app/main_dlg.h"
 
-#include "app/tab_dlg_ctrl.h"
 #include "platform/text_bytes.h"
 #include "platform/whole_text_field.h"
-#include "resources/resource_ids.h"
 
 #include <QLineEdit>
 
@@ -15,24 +13,16 @@ void CMainDlg::RefreshFileFills()
         return;
     }
     const std::optional<DataFormat> format = ChosenDataFormat();
-    const PartEntry* part = ChosenPart();
     const struct
     {
         FileFillNote& note;
+        const char* memory;
         QLineEdit* box;
-        std::optional<std::uint64_t> size;
-    } rows[] = {
-        {m_flashFill, m_refresh.flashFile,
-         part != nullptr ? std::optional<std::uint64_t>(static_cast<std::uint32_t>(part->flashSize))
-                         : std::nullopt},
-        {m_eepromFill, m_refresh.eepromFile,
-         part != nullptr
-             ? std::optional<std::uint64_t>(static_cast<std::uint32_t>(part->eepromSize))
-             : std::nullopt},
-    };
+    } rows[] = {{m_flashFill, "flash", m_refresh.flashFile},
+                {m_eepromFill, "eeprom", m_refresh.eepromFile}};
     for (const auto& row : rows) {
-        const std::optional<std::string> changed =
-            row.note.Update({ToBytes(row.box->text()), row.size, format});
+        const std::optional<std::string> changed = row.note.Update(
+            {ToBytes(row.box->text()), ChosenTargetMemory(row.memory).size, format});
         if (changed) {
             fields->SetNote(row.box, FromBytes(*changed));
         }
