@@ -1,6 +1,7 @@
 #include "app/chip_restore.h"
 
 #include "app/main_dlg.h"
+#include "operations/backup_plan.h"
 #include "operations/bit_codec.h"
 #include "operations/restore_plan.h"
 #include "platform/folder_chooser.h"
@@ -55,7 +56,7 @@ void ChipRestore::Run()
 QString ChipRestore::StartFolder()
 {
     const QDir home = QDir::home();
-    const QString backups = home.filePath(QStringLiteral("korvel-backups"));
+    const QString backups = home.filePath(QString::fromLatin1(kBackupsFolderName));
     return QDir(backups).exists() ? backups : home.path();
 }
 

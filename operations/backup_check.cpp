@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string Bytes(std::uint64_t count)
-{
-    return WithThousands(count) + (count == 1 ? " byte" : " bytes");
-}
-
 // The fault of one file the manifest names, or the empty text; `write` takes
 // what a restore needs of it.
 std::string FileFault(std::string_view folder, const BackupFileEntry& entry, const PartEntry& part,
@@ -29,8 +24,8 @@ std::string FileFault(std::string_view folder, const BackupFileEntry& entry, con
     write.path = Concat({folder, "/", entry.file});
     // Never read whole into memory: no AVR memory comes near it.
     if (entry.size > static_cast<std::uint64_t>(kLargestDataFile)) {
-        return Concat({"the manifest gives it ", Bytes(entry.size), ", more than ",
-                       Bytes(static_cast<std::uint64_t>(kLargestDataFile)),
+        return Concat({"the manifest gives it ", ByteCountText(entry.size), ", more than ",
+                       ByteCountText(static_cast<std::uint64_t>(kLargestDataFile)),
                        ", the most a file of a backup may have"});
     }
     const HashedFile file = ReadHashedFile(write.path, entry.size);
@@ -38,7 +33,8 @@ std::string FileFault(std::string_view folder, const BackupFileEntry& entry, con
         return file.fault;
     }
     if (file.size != entry.size) {
-        return Concat({"it has ", Bytes(file.size), ", the manifest says ", Bytes(entry.size)});
+        return Concat({"it has ", ByteCountText(file.size), ", the manifest says ",
+                       ByteCountText(entry.size)});
     }
     if (file.sha256 != entry.sha256) {
         return Concat({"the SHA-256 is ", file.sha256, ", the manifest says ", entry.sha256});
@@ -59,7 +55,7 @@ std::string FileFault(std::string_view folder, const BackupFileEntry& entry, con
         return check.fault;
     }
     if (memory.restored && file.size != 1) {
-        return Concat({"it has ", Bytes(file.size), "; a fuse or lock file holds one"});
+        return Concat({"it has ", ByteCountText(file.size), "; a fuse or lock file holds one"});
     }
     write.value = file.bytes.empty() ? 0 : static_cast<std::uint8_t>(file.bytes.front());
     return {};
@@ -81,7 +77,7 @@ BackupCheck CheckBackupFolder(std::string_view folder, const PartEntry& part)
         return fault(manifestFile, manifest.fault);
     }
     if (manifest.size > kLargestManifest) {
-        return fault(manifestFile, Concat({"it has ", Bytes(manifest.size),
+        return fault(manifestFile, Concat({"it has ", ByteCountText(manifest.size),
                                            ", too many for a backup's manifest"}));
     }
     ManifestReading reading = ReadBackupManifest(manifest.bytes);

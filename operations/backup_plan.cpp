@@ -88,7 +88,11 @@ std::string DefaultBackupFolder(std::string_view home, std::string_view partDesc
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }
-    folder += folder == "/" ? "korvel-backups/" : "/korvel-backups/";
+    if (folder != "/") {
+        folder += '/';
+    }
+    folder += kBackupsFolderName;
+    folder += '/';
     for (const char c : partDesc) {
         folder += IsPortable(c) ? c : '_';
     }

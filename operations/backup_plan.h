@@ -48,6 +48,9 @@ std::string BackupFileName(std::string_view memory);
 // is part of the file name.
 std::string BackupArguments(const BackupPlan& plan, std::string_view folder);
 
+// The folder in the home folder that backups go into unless told otherwise.
+inline constexpr const char* kBackupsFolderName = "korvel-backups";
+
 // "<home>/korvel-backups/<part>-<YYYYMMDD-HHMMSS>", where <part> is
 // `partDesc` with every character but letters, digits, '.', '_' and '-'
 // made '_', and the time is `local`.

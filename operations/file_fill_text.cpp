@@ -13,6 +13,11 @@ std::string WithThousands(std::uint64_t value)
     return text;
 }
 
+std::string ByteCountText(std::uint64_t count)
+{
+    return WithThousands(count) + (count == 1 ? " byte" : " bytes");
+}
+
 std::string FileFillText(std::uint64_t dataBytes, std::optional<std::uint64_t> memorySize)
 {
     if (!memorySize || *memorySize == 0) {

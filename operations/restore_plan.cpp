@@ -31,8 +31,7 @@ std::string WhatIsWritten(const RestoreWrite& write)
         return Concat({write.memory->file, ", no data: left erased"});
     }
     if (write.memory->format == 'i') {
-        return Concat({write.memory->file, ", ", WithThousands(write.dataBytes),
-                       write.dataBytes == 1 ? " byte" : " bytes"});
+        return Concat({write.memory->file, ", ", ByteCountText(write.dataBytes)});
     }
     return Concat({BytesToBits(std::string(1, static_cast<char>(write.value))), " (",
                    HexByteText(write.value), ")"});

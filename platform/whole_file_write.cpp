@@ -1,5 +1,6 @@
 #include "platform/whole_file_write.h"
 
+#include "catalogue/text_helpers.h"
 #include "platform/file_descriptor.h"
 
 #include <fcntl.h>
@@ -12,19 +13,12 @@
 
 namespace {
 
-// The folder of `path` with its trailing '/', or empty for the current one.
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // A new temporary file beside `path`, open for writing; its name goes into
 // `temporary`. In the same folder, so that the rename never crosses a file
 // system; made anew, never an old file taken over.
 int CreateBeside(const std::string& path, mode_t mode, std::string& temporary)
 {
-    const std::string folder = FolderOf(path);
+    const std::string folder = DirectoryOf(path);
     const std::string name = path.substr(folder.size());
     static unsigned counter = 0;
     int fd = -1;
@@ -94,7 +88,7 @@ WholeFileFault WriteFileWhole(const std::string& path, std::string_view bytes,
         unlink(temporary.c_str());
         return fault;
     }
-    const int syncError = SyncFolder(FolderOf(path));
+    const int syncError = SyncFolder(DirectoryOf(path));
     if (mode.folderSyncMatters && syncError != 0) {
         return {"cannot sync the folder", syncError};
     }
