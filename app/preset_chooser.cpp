@@ -27,9 +27,8 @@ const Preset* PresetChooser::At(int index) const
 
 int PresetChooser::IndexOf(std::string_view name) const
 {
-    const auto found = std::find_if(m_list.begin(), m_list.end(),
-                                    [name](const Preset& preset) { return preset.name == name; });
-    return found == m_list.end() ? -1 : static_cast<int>(found - m_list.begin());
+    const Preset* found = FindPreset(m_list, name);
+    return found == nullptr ? -1 : static_cast<int>(found - m_list.data());
 }
 
 std::string PresetChooser::Save(Preset preset)

@@ -2,6 +2,7 @@
 
 #include "app/main_dlg.h"
 #include "platform/message_box.h"
+#include "platform/text_bytes.h"
 
 #include <QString>
 
@@ -10,8 +11,6 @@ void ChooseStartPreset(CMainDlg& window, const std::string& name)
     if (window.ChoosePreset(name)) {
         return;
     }
-    MessageBox(&window,
-               QStringLiteral("There is no preset named \"%1\".")
-                   .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))),
+    MessageBox(&window, QStringLiteral("There is no preset named \"%1\".").arg(FromBytes(name)),
                QStringLiteral("Error"), MB_ICONERROR | MB_TOPMOST);
 }

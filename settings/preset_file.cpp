@@ -33,17 +33,19 @@ constexpr TextField kTextFields[] = {
 constexpr std::string_view kNameKey = "name";
 constexpr std::string_view kVerifyKey = "verify";
 
-bool IsBlank(char c)
+// Spaces and tabs only: a value's other control bytes are its own, and
+// written as escapes.
+bool IsSpaceOrTab(char c)
 {
     return c == ' ' || c == '\t';
 }
 
 std::string_view Trimmed(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front())) {
+    while (!text.empty() && IsSpaceOrTab(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsBlank(text.back())) {
+    while (!text.empty() && IsSpaceOrTab(text.back())) {
         text.remove_suffix(1);
     }
     return text;
@@ -101,18 +103,21 @@ std::string InQuotes(std::string_view text)
 class PresetFileReader
 {
 public:
-    explicit PresetFileReader(std::string_view text) : m_rest(text) {}
-
-    PresetFileReading Read()
+    PresetFileReading Read(std::string_view text)
     {
         // An editor may have put a byte order mark in front.
-        if (m_rest.starts_with("\xEF\xBB\xBF")) {
-            m_rest.remove_prefix(3);
+        if (text.starts_with("\xEF\xBB\xBF")) {
+            text.remove_prefix(3);
         }
-        while (m_error.empty() && !m_rest.empty()) {
+        ForEachLine(text, [this](std::string_view line) {
             ++m_line;
-            ReadLine(NextLine());
-        }
+            if (line.ends_with('\r')) {
+                line.remove_suffix(1);
+            }
+            if (m_error.empty()) {
+                ReadLine(line);
+            }
+        });
         if (m_error.empty()) {
             EndSection();
         }
@@ -123,17 +128,6 @@ public:
     }
 
 private:
-    std::string_view NextLine()
-    {
-        const std::size_t end = m_rest.find('\n');
-        std::string_view line = m_rest.substr(0, end);
-        m_rest = end == std::string_view::npos ? std::string_view() : m_rest.substr(end + 1);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        return line;
-    }
-
     void Fail(int line, std::string_view what)
     {
         m_error = "line " + std::to_string(line) + ": ";
@@ -322,7 +316,6 @@ private:
         }
     }
 
-    std::string_view m_rest;
     int m_line = 0;
     std::string m_error;
     std::vector<Preset> m_presets;
@@ -355,5 +348,5 @@ std::string FormatPresetFile(const std::vector<Preset>& presets)
 
 PresetFileReading ReadPresetFile(std::string_view text)
 {
-    return PresetFileReader(text).Read();
+    return PresetFileReader().Read(text);
 }
